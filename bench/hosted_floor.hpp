@@ -14,7 +14,7 @@ inline bool read_one_hosted_row(const cloud::CloudSettings& settings, std::strin
                                 std::string_view table) {
   cloud::HostedRequest request;
   request.path = "/rest/v1/" + std::string(table) + "?select=id&limit=1";
-  request.access_token = std::string(token);
+  request.access_token.emplace(token);
   const auto answer = cloud::send_hosted(settings, request);
   return answer && answer->status == 200;
 }

@@ -89,7 +89,7 @@ class BareGet {
 std::size_t client_read(const cloud::CloudSettings& settings, const std::string& token) {
   cloud::HostedRequest request;
   request.path = kPath;
-  request.access_token = token;
+  request.access_token.emplace(token);
   auto answer = cloud::send_hosted(settings, request);
   if (!answer) {
     return 0;

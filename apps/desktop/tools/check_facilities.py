@@ -120,15 +120,19 @@ def unbracketed_money_writes(text):
     return found
 
 
-def bypasses(root):
-    found = []  # (path, line, text)
+def source_texts(root):
+    """(path below root, text without comments) of every source file but for those in tests/."""
     for file in sorted(root.rglob("*")):
         if file.suffix not in SOURCE_SUFFIXES or not file.is_file():
             continue
         path = file.relative_to(root).as_posix()
-        if path.startswith("tests/"):
-            continue
-        text = without_comments(file.read_text(encoding="utf-8", errors="replace"))
+        if not path.startswith("tests/"):
+            yield path, without_comments(file.read_text(encoding="utf-8", errors="replace"))
+
+
+def bypasses(root):
+    found = []  # (path, line, text)
+    for path, text in source_texts(root):
         for rule, pattern, places, instead in RULES:
             if belongs(path, places) or any(e[0] == rule and e[1] == path for e in EXEMPT):
                 continue

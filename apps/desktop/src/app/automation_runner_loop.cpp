@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::chrono::seconds kFirstAutomationPass(10);
 constexpr std::chrono::seconds kAutomationPassPeriod(30);
-constexpr std::string_view kTarget = "mirevast::automation";
+constexpr std::string_view kTarget = "mirevast::app::automation_runner_loop";
 
 }  // namespace
 

@@ -18,8 +18,9 @@ constexpr std::chrono::seconds kCalendarPassPeriod(900);
 void run_calendar_sync_pass(runtime::AppState& state) {
   auto synced = calendar::sync_all_calendar_subscriptions(state);
   if (!synced) {
-    logging::warn("mirevast::calendar", "calendar sync pass did not run: " +
-                                            calendar::to_failure(synced.error()).message);
+    logging::warn(
+        "mirevast::app::calendar_sync_loop",
+        "calendar sync pass did not run: " + calendar::to_failure(synced.error()).message);
   }
 }
 

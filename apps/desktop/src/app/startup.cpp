@@ -37,7 +37,7 @@ namespace mirevast::app {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::lib";
+constexpr std::string_view kTarget = "mirevast::app::startup";
 // To every page and tab: another account (or none) is in use now, so they read it again.
 constexpr std::string_view kAccountChangedEvent = "mirevast://account-changed";
 

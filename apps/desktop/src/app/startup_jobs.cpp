@@ -29,8 +29,7 @@ namespace mirevast::app {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::lib";
-constexpr std::string_view kSettingsTarget = "mirevast::settings";
+constexpr std::string_view kTarget = "mirevast::app::startup_jobs";
 constexpr std::string_view kCloudSessionEntry = "cloud_session";
 
 void migrate_to_encryption(platform::SecretStore& secrets, const std::filesystem::path& dir,
@@ -47,10 +46,10 @@ void migrate_to_encryption(platform::SecretStore& secrets, const std::filesystem
 void repair_placeholder_titles(db::Pool& pool) {
   auto repaired = chat::backfill_auto_titles(pool);
   if (!repaired) {
-    logging::warn("mirevast::db", "conversation title backfill skipped",
+    logging::warn(kTarget, "conversation title backfill skipped",
                   {{"error", repaired.error().message}});
   } else if (*repaired > 0) {
-    logging::info("mirevast::db", "repaired placeholder conversation titles",
+    logging::info(kTarget, "repaired placeholder conversation titles",
                   {{"repaired", std::to_string(*repaired)}});
   }
 }
@@ -183,8 +182,7 @@ void count_owed_search_words(db::Pool& pool) {
 
 void log_swept_write_intents(const write_intents::ReconcileSummary& summary) {
   if (summary.settled > 0 || summary.still_open > 0 || summary.unanswered > 0) {
-    logging::info("mirevast::write_intents",
-                  "asked the store about write attempts left open by an earlier run",
+    logging::info(kTarget, "asked the store about write attempts left open by an earlier run",
                   {{"settled", std::to_string(summary.settled)},
                    {"still_open", std::to_string(summary.still_open)},
                    {"unanswered", std::to_string(summary.unanswered)}});
@@ -273,8 +271,7 @@ void run_cloud_project_check(db::Pool& pool, platform::SecretStore& secrets,
                              const cloud::CloudConfig& config) {
   auto switched = cloud::check_cloud_project(pool, config);
   if (!switched) {
-    logging::warn(kSettingsTarget, "cloud project check failed",
-                  {{"error", switched.error().message}});
+    logging::warn(kTarget, "cloud project check failed", {{"error", switched.error().message}});
     return;
   }
   if (!*switched) {
@@ -282,10 +279,10 @@ void run_cloud_project_check(db::Pool& pool, platform::SecretStore& secrets,
   }
   auto removed = secrets.remove(kCloudSessionEntry);
   if (!removed) {
-    logging::warn(kSettingsTarget, "could not clear the session of the retired project",
+    logging::warn(kTarget, "could not clear the session of the retired project",
                   {{"error", platform::describe(removed.error())}});
   }
-  logging::info(kSettingsTarget, "cloud project migrated; the next start asks for a sign-in");
+  logging::info(kTarget, "cloud project migrated; the next start asks for a sign-in");
 }
 
 }  // namespace mirevast::app

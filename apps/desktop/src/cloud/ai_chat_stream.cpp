@@ -8,7 +8,6 @@
 #include "logging/logging.hpp"
 #include "net/body_limits.hpp"
 #include "net/ndjson_reader.hpp"
-#include "platform/secret_text.hpp"
 
 namespace mirevast::cloud {
 
@@ -87,13 +86,12 @@ std::expected<net::HttpStream, CloudChatError> open_chat(const HostedChatRequest
   HostedRequest request;
   request.method = "POST";
   request.path = std::string(kChatPath);
-  request.access_token = std::string(chat.access_token);
+  request.access_token.emplace(chat.access_token);
   request.json_body =
       hosted_chat_request_body(chat.model, chat.messages, chat.tools, chat.run_id).dump();
   request.body_limit = net::kAnswerStreamLimit;
   auto stream = open_hosted(chat.settings.functions_base_url, chat.settings.supabase_anon_key,
                             request, chat.client);
-  platform::wipe_string(*request.access_token);
   if (!stream) {
     // The bearer token never crosses a network in the clear.
     if (stream.error().kind == CloudError::Kind::insecure_address) {

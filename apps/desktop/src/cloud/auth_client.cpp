@@ -193,9 +193,8 @@ std::expected<void, CloudAuthError> sign_out_cloud(const CloudSettings& settings
   HostedRequest request;
   request.method = "POST";
   request.path = "/auth/v1/logout";
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   auto answer = send_hosted(settings, request);
-  platform::wipe_string(*request.access_token);
   if (!answer) {
     return std::unexpected(auth_error(std::move(answer.error())));
   }

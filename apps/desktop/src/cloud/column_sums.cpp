@@ -55,7 +55,7 @@ std::expected<std::vector<ColumnSum>, CloudError> fetch_column_sums(const CloudS
   request.path = "/rest/v1/" + std::string(read.table) + "?select=" +
                  (read.grouped_by ? std::string(*read.grouped_by) + "," : std::string()) +
                  std::string(read.column) + ".sum()&" + read.filters;
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   MIREVAST_TRY(const HostedAnswer answer, send_hosted(settings, request));
   MIREVAST_TRY(const Json rows, read_row_array(answer.status, answer.body));
   std::vector<ColumnSum> sums;

@@ -170,7 +170,7 @@ std::expected<ReadEnd, CloudError> read_every_page(const CloudSettings& settings
   };
   HostedRequest request;
   request.path = list.path;
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   Json previous_last;
   for (bool first = true; !enough(); first = false) {
     std::uint64_t asked = page_rows;

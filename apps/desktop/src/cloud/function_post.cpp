@@ -2,7 +2,6 @@
 
 #include "base/unicode_space.hpp"
 #include "cloud/hosted_request.hpp"
-#include "platform/secret_text.hpp"
 
 namespace mirevast::cloud {
 
@@ -24,11 +23,10 @@ std::expected<FunctionReply, FunctionPostFailure> post_to_function(const CloudSe
   HostedRequest request;
   request.method = "POST";
   request.path = std::string(path);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   request.json_body = std::move(json_body);
   auto answer =
       exchange_hosted(settings.functions_base_url, settings.supabase_anon_key, request, client);
-  platform::wipe_string(*request.access_token);
   if (!answer) {
     if (answer.error().kind == CloudError::Kind::insecure_address) {
       return std::unexpected(

@@ -23,7 +23,9 @@ std::expected<net::HttpRequest, CloudError> http_request(std::string_view addres
   http.url = hosted_url(address, request.path);
   http.secret_headers.push_back({"apikey", std::string(publishable_key)});
   if (request.access_token) {
-    http.secret_headers.push_back({"Authorization", "Bearer " + *request.access_token});
+    std::string bearer = "Bearer ";
+    bearer += request.access_token->view();  // no plain copy of the token besides the header's
+    http.secret_headers.push_back({"Authorization", std::move(bearer)});
   }
   if (request.json_body) {
     http.headers.push_back({"Content-Type", "application/json"});
@@ -111,13 +113,14 @@ std::expected<HostedAnswer, CloudError> send_hosted(const CloudSettings& setting
   // A read refused for its token ("JWT expired" while the session looked valid here) goes out
   // once more with a renewed one; a write is left to its caller, who knows whether to repeat.
   if (answer && answer->status == 401 && request.method == "GET" && request.access_token) {
-    if (auto renewed = renewed_access_token(settings, *request.access_token)) {
-      HostedRequest again = request;
-      again.access_token = std::move(*renewed);
-      auto renewed_answer =
-          send_hosted_to(settings.supabase_url, settings.supabase_anon_key, again, client);
-      platform::wipe_string(*again.access_token);
-      return renewed_answer;
+    if (auto renewed = renewed_access_token(settings, request.access_token->view())) {
+      const HostedRequest again{.method = request.method,
+                                .path = request.path,
+                                .access_token = std::move(*renewed),
+                                .json_body = request.json_body,
+                                .headers = request.headers,
+                                .body_limit = request.body_limit};
+      return send_hosted_to(settings.supabase_url, settings.supabase_anon_key, again, client);
     }
   }
   return answer;

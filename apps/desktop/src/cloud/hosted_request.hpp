@@ -3,10 +3,11 @@
 // project or functions address with its trailing "/" removed and the path appended, the
 // publishable key as "apikey", the session's access token as the bearer, a JSON body declared as
 // such. The request says it carries a secret, so the client sends it only over https or over
-// plain http to this machine (`insecure_address` otherwise, nothing sent); the request's copy of
-// the token is wiped as soon as the answer is in. One request, no retry (but for a read to the
-// project whose token was refused: see send_hosted). The status is not judged here: the readers
-// of hosted_rows.hpp do that.
+// plain http to this machine (`insecure_address` otherwise, nothing sent); the sent header's copy
+// of the token is wiped as soon as the answer is in, and a HostedRequest wipes its own when it
+// goes, so no caller wipes by hand. One request, no retry (but for a read to the project whose
+// token was refused: see send_hosted). The status is not judged here: the readers of
+// hosted_rows.hpp do that.
 
 #include <cstdint>
 #include <expected>
@@ -18,13 +19,14 @@
 #include "cloud/hosted_settings.hpp"
 #include "net/body_limits.hpp"
 #include "net/http_client.hpp"
+#include "platform/secret_text.hpp"
 
 namespace mirevast::cloud {
 
 struct HostedRequest {
   std::string method = "GET";
-  std::string path;                         // with its query: "/rest/v1/payouts?select=*"
-  std::optional<std::string> access_token;  // none for the token requests of sign-in
+  std::string path;                                  // with its query: "/rest/v1/payouts?select=*"
+  std::optional<platform::SecretText> access_token;  // none for the token requests of sign-in
   std::optional<std::string> json_body;
   net::HttpHeaders headers;  // "Prefer", "Range" and the like
   std::uint64_t body_limit = net::kHostedAnswerLimit;

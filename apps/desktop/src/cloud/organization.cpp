@@ -74,7 +74,7 @@ std::expected<std::string, CloudError> resolve_cloud_organization(std::string_vi
   }
   HostedRequest request;
   request.path = "/rest/v1/organization_members?select=organization_id";
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   MIREVAST_TRY(auto answer, send_hosted(settings, request, net::short_http_client()));
   MIREVAST_TRY(std::string organization, parse_unique_membership(answer.status, answer.body));
   cache.store(access_token, organization);

@@ -21,7 +21,7 @@ HostedRequest organization_function_request(std::string_view organization_id,
   HostedRequest request;
   request.method = "POST";
   request.path = "/rest/v1/rpc/" + std::string(function);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   request.json_body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
   return request;
 }

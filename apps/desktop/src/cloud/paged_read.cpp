@@ -9,7 +9,6 @@
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "cloud/hosted_request.hpp"
-#include "platform/secret_text.hpp"
 
 namespace mirevast::cloud {
 
@@ -55,14 +54,13 @@ std::expected<PostgrestPage, CloudError> fetch_postgrest_page(
     std::string_view path, std::uint64_t from, std::uint64_t limit, PageCount count) {
   HostedRequest request;
   request.path = std::string(path);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   if (count == PageCount::exact) {
     request.headers.push_back({"Prefer", "count=exact"});
   }
   request.headers.push_back({"Range-Unit", "items"});
   request.headers.push_back({"Range", fmt::format("{}-{}", from, last_index(from, limit))});
   auto answer = send_hosted_to(address, publishable_key, request);
-  platform::wipe_string(*request.access_token);
   MIREVAST_TRY(HostedAnswer page_answer, std::move(answer));
   PostgrestPage page{std::move(page_answer.body), page_answer.status, std::nullopt};
   if (auto range = net::find_header(page_answer.headers, "Content-Range");

@@ -11,7 +11,7 @@ namespace mirevast::cloud {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::settings";
+constexpr std::string_view kTarget = "mirevast::cloud::project_check";
 
 // Whether the stored value of the key is an address of the retired project (a missing key is
 // not).

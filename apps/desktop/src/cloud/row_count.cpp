@@ -51,7 +51,7 @@ std::expected<std::int64_t, CloudError> count_cloud_rows_since(
   if (start) {
     request.path += "&created_at=gte." + query_moment(*start);
   }
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   request.headers = {{"Prefer", "count=exact"}, {"Range", "0-0"}};
   MIREVAST_TRY(const HostedAnswer answer, send_hosted(settings, request));
   return stated_total(answer);

@@ -12,7 +12,7 @@ namespace mirevast::cloud {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::cloud::session";
+constexpr std::string_view kTarget = "mirevast::cloud::session_store";
 
 std::mutex& refresh_lock() {
   static std::mutex lock;
@@ -161,8 +161,8 @@ void renew_refused_tokens_in(const std::shared_ptr<platform::SecretStore>& store
   renewal_store() = store;
 }
 
-std::optional<std::string> renewed_access_token(const CloudSettings& settings,
-                                                std::string_view refused_token) {
+std::optional<platform::SecretText> renewed_access_token(const CloudSettings& settings,
+                                                         std::string_view refused_token) {
   std::shared_ptr<platform::SecretStore> store;
   {
     const std::lock_guard lock(renewal_lock());
@@ -180,7 +180,7 @@ std::optional<std::string> renewed_access_token(const CloudSettings& settings,
   if (!*renewed || (*renewed)->access_token.view() == refused_token) {
     return std::nullopt;
   }
-  return std::string((*renewed)->access_token.view());
+  return std::move((*renewed)->access_token);
 }
 
 }  // namespace mirevast::cloud

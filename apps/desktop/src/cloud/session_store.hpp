@@ -71,7 +71,7 @@ void renew_refused_tokens_in(const std::shared_ptr<platform::SecretStore>& store
 
 // The renewed access token for a read that was refused with `refused_token`; none when there
 // is no store, nobody is signed in, or the refresh failed (logged).
-std::optional<std::string> renewed_access_token(const CloudSettings& settings,
-                                                std::string_view refused_token);
+std::optional<platform::SecretText> renewed_access_token(const CloudSettings& settings,
+                                                         std::string_view refused_token);
 
 }  // namespace mirevast::cloud

@@ -12,7 +12,7 @@ namespace mirevast::commands {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::error";
+constexpr std::string_view kTarget = "mirevast::commands::to_failure";
 
 bool keyring_unusable(platform::CredentialStoreError::Kind kind) {
   using Kind = platform::CredentialStoreError::Kind;

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::db_encryption";
+constexpr std::string_view kTarget = "mirevast::db::encryption";
 constexpr std::string_view kPlainHeader{"SQLite format 3\0", 16};
 constexpr std::string_view kSnapshotInfix = ".migration-snapshot-";
 constexpr std::string_view kCopyInfix = ".migration-encrypted-";

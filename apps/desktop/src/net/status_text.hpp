@@ -1,4 +1,6 @@
 #pragma once
+// An HTTP status in words, for the messages and logs that name one: HTTP/2 answers carry no
+// reason phrase, so the registered phrases are kept here rather than taken from the answer.
 
 #include <cstdint>
 #include <string>

@@ -51,7 +51,8 @@ std::string resolve_or_stop() {
     return std::move(*scope);
   }
   std::string message = scope_refusal_message(*value, scope.error());
-  logging::error("mirevast::credential_scope", "credential scope refused", {{"error", message}});
+  logging::error("mirevast::runtime::credential_scope", "credential scope refused",
+                 {{"error", message}});
   std::fprintf(stderr, "%s\n", message.c_str());
   std::fflush(stderr);
   // No unwinding: other threads may be using the store at this moment.

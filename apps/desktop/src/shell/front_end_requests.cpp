@@ -10,7 +10,7 @@ namespace mirevast::shell {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::shell::front_end";
+constexpr std::string_view kTarget = "mirevast::shell::front_end_requests";
 constexpr std::string_view kEntryDocument = "/index.html";
 
 std::string_view content_type_of(std::string_view path) {

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 using InstanceClock = std::chrono::steady_clock;
 using platform::OwnedFd;
 
-constexpr std::string_view kTarget = "mirevast::shell::instance";
+constexpr std::string_view kTarget = "mirevast::shell::profile_instance";
 constexpr auto kAskAgain = std::chrono::milliseconds(50);
 // A holder answers at once from a thread of its own; a line that takes longer will not come.
 constexpr timeval kAnswerWait{.tv_sec = 5, .tv_usec = 0};

@@ -39,7 +39,7 @@ namespace mirevast::shell {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::shell::serve";
+constexpr std::string_view kTarget = "mirevast::shell::serve_mode";
 constexpr const char* kJson = "application/json";
 // How often a worker waiting for a command's answer looks whether its caller is still there.
 constexpr auto kCallerWatch = std::chrono::milliseconds(200);

@@ -11,7 +11,7 @@ namespace mirevast::turn {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::router::observability";
+constexpr std::string_view kTarget = "mirevast::turn::turn_telemetry";
 constexpr std::string_view kAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 

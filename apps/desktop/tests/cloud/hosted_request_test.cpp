@@ -21,7 +21,7 @@ const CloudSettings kInsecure{true, std::string(kRemote), "anon", std::string(kR
 HostedRequest read_of(std::string path) {
   HostedRequest request;
   request.path = std::move(path);
-  request.access_token = "token";
+  request.access_token.emplace("token");
   return request;
 }
 

@@ -182,7 +182,8 @@ class ProgramLogTest : public ::testing::Test {
 
 TEST_F(ProgramLogTest, WritesRedactedInfoLinesByDefault) {
   const std::string log = run_and_read_log();
-  EXPECT_NE(log.find(" INFO mirevast::lib: mirevast starting version="), std::string::npos) << log;
+  EXPECT_NE(log.find(" INFO mirevast::app::startup: mirevast starting version="), std::string::npos)
+      << log;
   EXPECT_NE(log.find("live voice"), std::string::npos) << log;
   EXPECT_NE(log.find("Authorization: [redacted]"), std::string::npos) << log;
   EXPECT_EQ(log.find("abcdefghijklmnop"), std::string::npos) << log;

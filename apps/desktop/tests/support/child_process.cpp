@@ -37,6 +37,10 @@ std::vector<char*> c_strings(std::vector<std::string>& texts) {
     ::dup2(pipe_fds[1], STDOUT_FILENO);
     ::close(pipe_fds[0]);
     ::close(pipe_fds[1]);
+  } else {
+    // This process's own standard output is its report (a benchmark's JSON): what a child
+    // prints goes beside its errors instead.
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
   }
   if (streams.quiet_stderr || streams.stderr_file != nullptr) {
     const char* target = streams.stderr_file != nullptr ? streams.stderr_file : "/dev/null";

@@ -11,7 +11,9 @@
 namespace mirevast::testing {
 
 struct ChildStreams {
-  bool capture_stdout = false;        // a pipe to read the child's standard output from
+  // A pipe to read the child's standard output from; otherwise it goes to this process's
+  // standard error, which keeps this process's own output (a benchmark's report) its own.
+  bool capture_stdout = false;
   bool quiet_stderr = false;          // standard error goes to /dev/null
   const char* stderr_file = nullptr;  // or is appended to this file
   // Killed when the starting thread ends, however it ends: a test that dies leaves no program

@@ -20,7 +20,7 @@ namespace mirevast::chat {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
+constexpr std::string_view kTarget = "mirevast::chat";
 
 // Whether a message for a conversation the scope does not have goes into a new one: the
 // conversation is another account's, left open on a page that had not yet heard of the change.

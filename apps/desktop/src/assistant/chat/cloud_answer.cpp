@@ -13,7 +13,7 @@ namespace mirevast::chat {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
+constexpr std::string_view kTarget = "mirevast::chat";
 
 // The trading note is sent as a token only where the answer already streamed; an answer shown
 // whole at the end carries it along.

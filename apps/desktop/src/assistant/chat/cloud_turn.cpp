@@ -22,7 +22,7 @@ namespace mirevast::chat {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
+constexpr std::string_view kTarget = "mirevast::chat";
 constexpr std::string_view kEmpty = "Die Antwort kam leer zurück.";
 
 using TurnClock = std::chrono::steady_clock;

@@ -8,7 +8,7 @@ namespace mirevast::chat {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
+constexpr std::string_view kTarget = "mirevast::chat";
 
 }  // namespace
 

@@ -10,7 +10,7 @@ namespace mirevast::chat {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::intelligence";
+constexpr std::string_view kTarget = "mirevast::chat::turn_latency";
 
 std::string ms(std::chrono::nanoseconds phase) {
   return std::to_string(turn::whole_milliseconds(phase));

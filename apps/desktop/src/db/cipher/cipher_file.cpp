@@ -17,7 +17,7 @@
 namespace mirevast::db::cipher {
 namespace {
 
-constexpr std::string_view kLogTarget = "db::cipher";
+constexpr std::string_view kLogTarget = "mirevast::db::cipher";
 constexpr const char* kWalRefused = "WAL journal mode is not supported for encrypted databases";
 
 enum class Role { database, journal, temporary, other };

@@ -10,7 +10,7 @@
 namespace mirevast::db::cipher {
 namespace {
 
-constexpr std::string_view kLogTarget = "db::cipher";
+constexpr std::string_view kLogTarget = "mirevast::db::cipher";
 
 using Bytes = std::uint8_t*;
 

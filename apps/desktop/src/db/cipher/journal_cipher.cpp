@@ -9,7 +9,7 @@
 namespace mirevast::db::cipher {
 namespace {
 
-constexpr std::string_view kLogTarget = "db::cipher";
+constexpr std::string_view kLogTarget = "mirevast::db::cipher";
 constexpr int kFieldSize = 4;
 
 bool is_journal_image(int amount, sqlite3_int64 offset) {

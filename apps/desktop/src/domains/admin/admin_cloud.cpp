@@ -66,7 +66,7 @@ std::expected<Json, AdminError> call_admin_function(const cloud::CloudSettings& 
   cloud::HostedRequest request;
   request.method = "POST";
   request.path = "/mirevast-admin/" + std::string(action);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   request.json_body = parameters.dump();
   auto answer = cloud::send_hosted_to(settings.functions_base_url, settings.supabase_anon_key,
                                       request, client);

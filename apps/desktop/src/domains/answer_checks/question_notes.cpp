@@ -12,7 +12,7 @@ namespace mirevast::answer_checks {
 
 namespace {
 
-constexpr std::string_view kQuestionNotesTarget = "mirevast::chat";
+constexpr std::string_view kQuestionNotesTarget = "mirevast::answer_checks";
 
 }  // namespace
 

@@ -15,7 +15,7 @@ namespace mirevast::answer_checks {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::chat";
+constexpr std::string_view kTarget = "mirevast::answer_checks";
 
 using CheckFunction = CheckStep (*)(std::string, const ReplyFacts&);
 

@@ -10,7 +10,7 @@ namespace mirevast::answer_checks {
 
 namespace {
 
-constexpr std::string_view kTradingTarget = "mirevast::chat";
+constexpr std::string_view kTradingTarget = "mirevast::answer_checks";
 
 std::expected<void, db::DbError> audit_flagged_answer(const turn::TradingFacts& facts,
                                                       const std::vector<std::string_view>& found) {

@@ -14,7 +14,7 @@ namespace mirevast::audit {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::db::audit_log";
+constexpr std::string_view kTarget = "mirevast::audit::audit_log";
 
 constexpr std::string_view kInsert =
     "INSERT INTO audit_logs (organization_id, actor, action, entity_type, entity_id, "

@@ -242,7 +242,7 @@ std::expected<std::vector<std::string>, cloud::CloudError> insert_new_cloud_bank
   request.path =
       "/rest/v1/banking_transactions?on_conflict=organization_id,booking_identity"
       "&select=booking_identity";
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   request.json_body = rows.dump(-1, ' ', false, Json::error_handler_t::replace);
   request.headers.push_back({"Prefer", "resolution=ignore-duplicates,return=representation"});
   MIREVAST_TRY(const auto answer, cloud::send_hosted(settings, request));
@@ -263,7 +263,7 @@ std::expected<std::optional<BankImportRow>, cloud::CloudError> fetch_cloud_bank_
                cloud::resolve_cloud_organization(access_token, settings));
   cloud::HostedRequest request;
   request.path = bank_import_path(organization, import_id);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   MIREVAST_TRY(const auto answer, cloud::send_hosted(settings, request));
   MIREVAST_TRY(auto rows,
                cloud::parse_row_list(answer.status, answer.body, bank_import_row_form()));
@@ -281,7 +281,7 @@ std::expected<void, cloud::CloudError> set_cloud_bank_import_row_count(
   cloud::HostedRequest request;
   request.method = "PATCH";
   request.path = bank_import_path(organization, import_id);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   request.json_body = Json{{"row_count", row_count}}.dump();
   request.headers.push_back({"Prefer", "return=representation"});
   MIREVAST_TRY(const auto answer, cloud::send_hosted(settings, request));

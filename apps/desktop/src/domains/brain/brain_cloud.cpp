@@ -57,7 +57,7 @@ cloud::HostedRequest hosted_request(std::string method, std::string path,
 
 BrainResult<cloud::HostedAnswer> send(const BrainCloudContext& context,
                                       cloud::HostedRequest request) {
-  request.access_token = context.access_token;
+  request.access_token.emplace(context.access_token);
   auto answer = cloud::send_hosted(context.settings, request);
   if (!answer) {
     return std::unexpected(from_cloud_error(answer.error()));

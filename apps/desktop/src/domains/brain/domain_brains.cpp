@@ -11,7 +11,7 @@ namespace mirevast::brain {
 
 namespace {
 
-constexpr std::string_view kOrchestratorTarget = "mirevast::brain::orchestrator";
+constexpr std::string_view kOrchestratorTarget = "mirevast::brain::domain_brains";
 
 // What the turn's log says of a failed brain; the engine's words go to the log alone.
 constexpr std::string_view kDatabaseFailureText = "Datenbankfehler. Bitte versuche es erneut.";

@@ -16,7 +16,7 @@ namespace mirevast::brain {
 
 namespace {
 
-constexpr std::string_view kTradingTarget = "mirevast::brain::trading_brain";
+constexpr std::string_view kTradingTarget = "mirevast::brain::domain_brains_trading";
 
 using trading::scoring::Timeframe;
 using trading::scoring::TimeframeReading;

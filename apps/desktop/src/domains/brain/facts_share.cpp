@@ -12,7 +12,7 @@ namespace mirevast::brain {
 
 namespace {
 
-constexpr std::string_view kFactsShareTarget = "mirevast::commands::chat_commands";
+constexpr std::string_view kFactsShareTarget = "mirevast::brain";
 
 turn::ContextShare domain_facts_share(const turn::ContextRequest& request) {
   runtime::AppState& state = request.state;

@@ -17,8 +17,8 @@ namespace mirevast::brain {
 
 namespace {
 
-constexpr std::string_view kGraphShareTarget = "mirevast::graph_context";
-constexpr std::string_view kTurnTarget = "mirevast::commands::chat_commands";
+constexpr std::string_view kGraphShareTarget = "mirevast::brain::graph_share";
+constexpr std::string_view kTurnTarget = "mirevast::brain";
 
 constexpr std::uint64_t kNodesPerTerm = 8;
 

@@ -16,7 +16,7 @@ std::expected<std::vector<DomainRevision>, DomainRevisionError> fetch_domain_rev
   cloud::HostedRequest request;
   request.method = "POST";
   request.path = kRevisionsPath;
-  request.access_token = std::string(session.access_token.view());
+  request.access_token.emplace(session.access_token.view());
   request.json_body = "{}";
   auto answer = cloud::send_hosted(settings, request);
   if (!answer) {

@@ -16,7 +16,7 @@ namespace mirevast::change_watch {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::cloud::change_watch";
+constexpr std::string_view kTarget = "mirevast::change_watch";
 
 std::optional<cloud::CloudSettings> stored_settings(runtime::AppState& state) {
   auto connection = state.pool->acquire();

@@ -38,9 +38,8 @@ std::expected<bool, cloud::CloudError> account_is_blocked(const cloud::CloudSett
   cloud::HostedRequest request;
   request.path = "/rest/v1/mirevast_account_states?select=status&" +
                  cloud::eq_filter("user_id", session.user_id);
-  request.access_token = std::string(session.access_token.view());
+  request.access_token.emplace(session.access_token.view());
   auto answer = cloud::send_hosted(settings, request);
-  platform::wipe_string(*request.access_token);
   if (!answer) {
     return std::unexpected(std::move(answer.error()));
   }

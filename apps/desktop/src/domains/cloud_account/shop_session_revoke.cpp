@@ -1,7 +1,6 @@
 #include "domains/cloud_account/shop_session_revoke.hpp"
 
 #include "cloud/hosted_request.hpp"
-#include "platform/secret_text.hpp"
 
 namespace mirevast::cloud_account {
 
@@ -9,9 +8,8 @@ void revoke_shop_session(const cloud::CloudSettings& settings, std::string_view 
   cloud::HostedRequest request;
   request.method = "POST";
   request.path = "/shopify-customer-session-revoke";
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   (void)cloud::send_hosted_to(settings.functions_base_url, settings.supabase_anon_key, request);
-  platform::wipe_string(*request.access_token);
 }
 
 }  // namespace mirevast::cloud_account

@@ -39,7 +39,7 @@ CloudAccountError sign_up_refusal(const cloud::GoTrueError& error, std::string_v
   }
   // The service's own message is English: the log keeps it, the user reads ours.
   if (error.message) {
-    logging::warn("mirevast::account", "sign-up refused",
+    logging::warn("mirevast::cloud_account", "sign-up refused",
                   {{"code", logging::outside_text(code)},
                    {"message", logging::outside_text(*error.message)}});
   }

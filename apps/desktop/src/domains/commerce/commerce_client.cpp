@@ -24,7 +24,7 @@ std::expected<cloud::HostedAnswer, cloud::CloudError> fetch_commerce_json(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view path) {
   cloud::HostedRequest request;
   request.path = std::string(path);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   return cloud::send_hosted(settings, request);
 }
 

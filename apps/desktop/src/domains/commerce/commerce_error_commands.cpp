@@ -15,7 +15,7 @@ namespace mirevast::commerce {
 
 namespace {
 
-constexpr std::string_view kTarget = "commerce";
+constexpr std::string_view kTarget = "mirevast::commerce";
 constexpr std::string_view kSubscriptionNotFound = "Dieses Abo gibt es in diesem Konto nicht.";
 constexpr std::string_view kTextInvalid =
     "Kundenname, Tarif, Abrechnungszeitraum und Status dürfen höchstens 200 Zeichen lang sein "

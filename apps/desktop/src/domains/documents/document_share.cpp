@@ -14,7 +14,7 @@ namespace mirevast::documents {
 
 namespace {
 
-constexpr std::string_view kDocumentShareTarget = "mirevast::chat";
+constexpr std::string_view kDocumentShareTarget = "mirevast::documents";
 
 // Few enough that four excerpts fit the budget without being cut to nothing.
 constexpr std::int64_t kTurnSearchLimit = 4;

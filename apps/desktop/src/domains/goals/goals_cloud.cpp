@@ -31,7 +31,7 @@ std::expected<cloud::HostedAnswer, cloud::CloudError> send_returning(
   cloud::HostedRequest request;
   request.method = std::move(method);
   request.path = std::move(path);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   request.json_body = std::move(body);
   request.headers = {{"Prefer", "return=representation"}};
   return cloud::send_hosted(settings, request);

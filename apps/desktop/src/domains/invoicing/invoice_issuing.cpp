@@ -16,7 +16,7 @@ namespace mirevast::invoicing {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::invoicing::service";
+constexpr std::string_view kTarget = "mirevast::invoicing";
 constexpr std::string_view kCommerce = "commerce";
 
 IssuedInvoice issued(const InvoiceRecord& invoice, bool reused) {

@@ -8,7 +8,7 @@ namespace mirevast::invoicing {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::invoicing::service";
+constexpr std::string_view kTarget = "mirevast::invoicing";
 
 }  // namespace
 

@@ -10,7 +10,7 @@ namespace mirevast::learning {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
+constexpr std::string_view kTarget = "mirevast::learning";
 constexpr std::string_view kWriteFailed = "autonomous memory write failed, continuing chat turn: ";
 
 void write_on_device(sqlite3* db, std::string_view scope,

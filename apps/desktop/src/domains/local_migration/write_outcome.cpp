@@ -11,11 +11,11 @@ void warn_failed_write(std::string_view warning, const LocalMigrationError& erro
   const std::string text = error.kind == LocalMigrationError::Kind::cloud && error.cloud_cause
                                ? cloud::log_text(*error.cloud_cause)
                                : describe(error);
-  logging::warn("mirevast::migration", std::string(warning) + text);
+  logging::warn("mirevast::local_migration", std::string(warning) + text);
 }
 
 void refuse_row(std::string_view warning, std::string_view refusal, std::int64_t& failed) {
-  logging::warn("mirevast::migration", std::string(warning) + std::string(refusal));
+  logging::warn("mirevast::local_migration", std::string(warning) + std::string(refusal));
   ++failed;
 }
 

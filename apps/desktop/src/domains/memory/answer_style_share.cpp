@@ -13,7 +13,7 @@ namespace mirevast::memory {
 
 namespace {
 
-constexpr std::string_view kAnswerStyleTarget = "mirevast::chat";
+constexpr std::string_view kAnswerStyleTarget = "mirevast::memory";
 
 // The signed-in user's own row; the log names what failed, never the token that asked.
 std::optional<std::string> hosted_answer_style(const cloud::CloudSettings& settings,

@@ -44,7 +44,7 @@ std::expected<std::optional<CloudProfileRow>, cloud::CloudError> fetch_communica
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view user_id) {
   cloud::HostedRequest request;
   request.path = "/rest/v1/communication_profiles?select=*&" + cloud::eq_filter("user_id", user_id);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   MIREVAST_TRY(const auto answer, cloud::send_hosted(settings, request));
   MIREVAST_TRY(auto rows,
                cloud::parse_row_list(answer.status, answer.body, cloud_profile_row_form()));
@@ -85,7 +85,7 @@ std::expected<std::optional<CloudProfileRow>, cloud::CloudError> upsert_cloud_co
   cloud::HostedRequest request;
   request.method = "POST";
   request.path = "/rest/v1/communication_profiles?on_conflict=user_id";
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   request.json_body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
   request.headers.push_back({"Prefer", "resolution=merge-duplicates,return=representation"});
   MIREVAST_TRY(const auto answer, cloud::send_hosted(settings, request));

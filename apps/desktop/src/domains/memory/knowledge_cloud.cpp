@@ -48,7 +48,7 @@ std::expected<Row, cloud::CloudError> call_graph_function(const cloud::CloudSett
   cloud::HostedRequest request;
   request.method = "POST";
   request.path = "/rest/v1/rpc/" + std::string(function);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   request.json_body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
   MIREVAST_TRY(const auto answer, cloud::send_hosted(settings, request));
   return cloud::parse_created_row(answer.status, answer.body, form);
@@ -105,7 +105,7 @@ std::expected<void, cloud::CloudError> unlink_other_cloud_edges(
                  "&" + cloud::eq_filter("from_node_id", from_node_id) + "&" +
                  cloud::eq_filter("relation_type", relation_type) + "&to_node_id=neq." +
                  cloud::percent_encode(kept_to_node_id);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   MIREVAST_TRY(const auto answer, cloud::send_hosted(settings, request));
   if (cloud::is_error_status(answer.status)) {
     return std::unexpected(cloud::unexpected_response(answer.body));

@@ -8,7 +8,7 @@ namespace mirevast::memory {
 
 namespace {
 
-constexpr std::string_view kTarget = "memory";
+constexpr std::string_view kTarget = "mirevast::memory";
 
 Json optional_text(std::optional<std::string_view> value) {
   return value ? Json(std::string(*value)) : Json(nullptr);

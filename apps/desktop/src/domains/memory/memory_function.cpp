@@ -67,7 +67,7 @@ std::expected<MemoryResponseBody, CloudMemoryError> call_memory_function(
   cloud::HostedRequest request;
   request.method = "POST";
   request.path = "/memory";
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   request.json_body = action.dump(-1, ' ', false, Json::error_handler_t::replace);
   auto answer =
       cloud::send_hosted_to(settings.functions_base_url, settings.supabase_anon_key, request);

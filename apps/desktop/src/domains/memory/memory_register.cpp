@@ -34,7 +34,7 @@ std::expected<OperationOutcome, CloudMemoryError> call_memory_rpc(
   cloud::HostedRequest request;
   request.method = "POST";
   request.path = "/rest/v1/rpc/" + std::string(function);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   request.json_body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
   auto answer = cloud::send_hosted(settings, request);
   if (!answer) {

@@ -18,7 +18,7 @@ namespace mirevast::memory {
 
 namespace {
 
-constexpr std::string_view kMemoryShareTarget = "mirevast::commands::chat_commands";
+constexpr std::string_view kMemoryShareTarget = "mirevast::memory";
 
 constexpr std::string_view kMemoryDiscarded =
     "Hinweis: Während dieser Antwort hat das angemeldete Konto gewechselt. Die zuvor gelesenen "

@@ -69,7 +69,7 @@ std::expected<cloud::HostedAnswer, cloud::CloudError> fetch_networking_json(
     const cloud::CloudSettings& settings, std::string_view access_token, std::string_view path) {
   cloud::HostedRequest request;
   request.path = std::string(path);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   return cloud::send_hosted(settings, request);
 }
 
@@ -79,7 +79,7 @@ std::expected<cloud::HostedAnswer, cloud::CloudError> call_networking_rpc(
   cloud::HostedRequest request;
   request.method = "POST";
   request.path = "/rest/v1/rpc/" + std::string(function);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   request.json_body = parameters.dump(-1, ' ', false, Json::error_handler_t::replace);
   return cloud::send_hosted(settings, request);
 }

@@ -82,7 +82,7 @@ std::expected<std::optional<PayoutRow>, cloud::CloudError> first_payout(
                cloud::resolve_cloud_organization(access_token, settings));
   cloud::HostedRequest request;
   request.path = payouts_path(organization, "&" + cloud::eq_filter(column, value), "&limit=1");
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   MIREVAST_TRY(const auto answer, cloud::send_hosted(settings, request));
   MIREVAST_TRY(auto rows, cloud::parse_row_list(answer.status, answer.body, payout_row_form()));
   if (rows.empty()) {

@@ -13,7 +13,7 @@ namespace mirevast::research {
 
 namespace {
 
-constexpr std::string_view kOutsideDataTarget = "mirevast::commands::chat_commands";
+constexpr std::string_view kOutsideDataTarget = "mirevast::research";
 
 constexpr std::string_view kResearchOverBudget =
     "Hinweis: Eine aktuelle Web-Recherche ist wegen des API-Nutzungslimits für diesen Zeitraum "

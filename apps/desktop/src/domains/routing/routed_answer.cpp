@@ -16,7 +16,7 @@ namespace mirevast::routing {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
+constexpr std::string_view kTarget = "mirevast::routing";
 constexpr std::string_view kTradingModule = "trading";
 constexpr std::string_view kOpeningSuffix = " — ich bin schon dabei, es zu öffnen.";
 constexpr std::string_view kTradingHint =

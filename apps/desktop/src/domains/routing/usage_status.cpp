@@ -12,7 +12,7 @@ namespace mirevast::routing {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::router::local_usage";
+constexpr std::string_view kTarget = "mirevast::routing::usage_status";
 constexpr std::string_view kPath = "/api/usage/status";
 constexpr std::string_view kClientVersionHeader = "X-Mirevast-Client-Version";
 constexpr std::string_view kClientVersion = "0.1.61";

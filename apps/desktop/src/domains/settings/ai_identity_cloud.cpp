@@ -83,7 +83,7 @@ std::optional<AiIdentity> fetch_cloud_ai_identity(const cloud::CloudSettings& se
   // The id is percent-encoded like every filter value, so it can only ever name one user.
   request.path = std::string(kTablePath) + "?" + cloud::eq_filter("user_id", user_id) + "&" +
                  std::string(kSelectedColumns);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   const auto answer = cloud::send_hosted(settings, request, client);
   if (!answer) {
     return std::nullopt;
@@ -97,7 +97,7 @@ void push_cloud_ai_identity(const cloud::CloudSettings& settings, std::string_vi
   cloud::HostedRequest request;
   request.method = "POST";
   request.path = std::string(kTablePath);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   request.json_body =
       upsert_body(user_id, identity).dump(-1, ' ', false, Json::error_handler_t::replace);
   request.headers.push_back({"Prefer", "resolution=merge-duplicates,return=minimal"});

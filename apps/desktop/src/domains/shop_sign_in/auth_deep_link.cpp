@@ -12,7 +12,7 @@ namespace mirevast::shop_sign_in {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::deep_link";
+constexpr std::string_view kTarget = "mirevast::shop_sign_in::auth_deep_link";
 
 struct UrlPieces {
   std::string scheme;  // lower case

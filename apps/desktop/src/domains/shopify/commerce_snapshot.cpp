@@ -76,7 +76,7 @@ SnapshotOutcome fetch_commerce_snapshot(const cloud::CloudSettings& settings,
   cloud::HostedRequest request;
   request.method = "POST";
   request.path = "/shopify-commerce-snapshot";
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   auto answer = cloud::send_hosted_to(settings.functions_base_url, settings.supabase_anon_key,
                                       request, client);
   if (!answer) {

@@ -10,7 +10,7 @@ namespace mirevast::shopify {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::commands::chat_commands";
+constexpr std::string_view kTarget = "mirevast::shopify";
 
 }  // namespace
 

@@ -10,12 +10,13 @@
 #include "domains/voice/stored_section.hpp"
 #include "domains/voice/voice_service.hpp"
 #include "domains/voice/voice_settings.hpp"
-#include "domains/voice/wake/wake_listener.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::voice {
 
 namespace {
+
+constexpr std::string_view kTarget = "mirevast::voice::barge_in_monitor";
 
 bool still_speaking(runtime::AppState& state) {
   return current_voice_state(dialog_state_cell(state)) == VoiceDialogState::speaking;
@@ -60,7 +61,7 @@ void run_barge_in_monitor(runtime::AppState& state) {
   auto [sender, events] = make_message_queue<CaptureEvent>();
   auto capture = start_capture(voice_platform(state).audio, device, sensitivity, std::move(sender));
   if (!capture) {
-    logging::debug(kWakeTarget, "natural barge-in monitor: " + user_text(capture.error()));
+    logging::debug(kTarget, "natural barge-in monitor: " + user_text(capture.error()));
     return;
   }
   const bool interrupted = user_started_talking(state, events);

@@ -7,12 +7,13 @@
 #include "domains/voice/state_machine.hpp"
 #include "domains/voice/stored_section.hpp"
 #include "domains/voice/voice_settings.hpp"
-#include "domains/voice/wake/wake_listener.hpp"
 #include "logging/logging.hpp"
 
 namespace mirevast::voice {
 
 namespace {
+
+constexpr std::string_view kTarget = "mirevast::voice::follow_up_listening";
 
 using S = VoiceDialogState;
 
@@ -47,7 +48,7 @@ void start_follow_up_listening(runtime::AppState& state) {
   const bool opened = request_voice_state(state, S::follow_up_listening).applied;
   const auto heard = run_listening_turn(state, std::move(turn));
   if (!heard) {
-    logging::warn(kWakeTarget, "follow-up listening failed: " + user_text(heard.error()));
+    logging::warn(kTarget, "follow-up listening failed: " + user_text(heard.error()));
     // The table leaves follow_up_listening only by way of conversation_idle. A state this
     // command did not set belongs to the microphone's holder: armed would show idle while it
     // listens.

@@ -13,7 +13,7 @@ namespace mirevast::voice {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::voice::wake";
+constexpr std::string_view kTarget = "mirevast::voice::hands_free_turn";
 
 }  // namespace
 

@@ -31,7 +31,7 @@ constexpr std::string_view kUnchecked = "Das Sprachmodell ließ sich gerade nich
 commands::Outcome log_voice_diagnostic(commands::Call& call) {
   MIREVAST_TRY(auto stage, commands::required_text(call, "stage"));
   MIREVAST_TRY(auto detail, commands::required_text(call, "detail"));
-  logging::info("mirevast::voice::live", "live voice",
+  logging::info("mirevast::voice::voice_commands", "live voice",
                 {{"stage", std::move(stage)}, {"detail", std::move(detail)}});
   return Json(nullptr);
 }

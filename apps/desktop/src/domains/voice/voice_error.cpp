@@ -10,7 +10,7 @@ namespace mirevast::voice {
 
 VoiceError audio_device_error(const platform::VoiceError& error) {
   if (!error.reason.empty()) {
-    logging::warn("mirevast::audio", "the sound server failed",
+    logging::warn("mirevast::voice", "the sound server failed",
                   {{"shown", error.detail}, {"reason", error.reason}});
   }
   if (error.kind == platform::VoiceError::Kind::no_audio_service) {

@@ -9,7 +9,7 @@ namespace mirevast::voice {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::voice::cloud_tts";
+constexpr std::string_view kTarget = "mirevast::voice::voice_readiness";
 constexpr std::string_view kVoicesPath = "/api/voice/voices";
 constexpr std::string_view kNotInstalledHere =
     "Diese Stimme ist auf diesem Gerät nicht installiert.";

@@ -12,7 +12,7 @@ namespace mirevast::write_intents {
 
 namespace {
 
-constexpr std::string_view kIntentLog = "mirevast::agent::money_intents";
+constexpr std::string_view kIntentLog = "mirevast::write_intents::agent_intents";
 
 struct AgentIntent {
   std::string scope;

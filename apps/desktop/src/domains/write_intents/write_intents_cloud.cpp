@@ -59,7 +59,7 @@ std::expected<std::optional<Row>, cloud::CloudError> first_cloud_row(
     request.path += "&" + filter;
   }
   request.path += "&limit=1";
-  request.access_token = std::string(account.access_token);
+  request.access_token.emplace(account.access_token);
   MIREVAST_TRY(const auto answer, cloud::send_hosted(account.settings, request));
   MIREVAST_TRY(auto rows, cloud::parse_row_list(answer.status, answer.body, form));
   if (rows.empty()) {

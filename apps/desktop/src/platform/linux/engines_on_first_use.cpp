@@ -14,7 +14,7 @@ namespace mirevast::platform {
 
 namespace {
 
-constexpr std::string_view kTarget = "platform";
+constexpr std::string_view kTarget = "mirevast::platform::linux::engines_on_first_use";
 
 // One engine, made by its module's entry at the first call. A module that does not open is
 // logged once; every call then gets the same failure.

@@ -32,7 +32,7 @@ std::optional<std::string> restrict(const std::filesystem::path& dir) {
 std::optional<std::string> restrict_directory_permissions(const std::filesystem::path& dir) {
   auto failure = restrict(dir);
   if (failure) {
-    logging::warn("mirevast::security",
+    logging::warn("mirevast::platform::linux::folder_rights",
                   "could not restrict permissions on " + dir.string() + ": " + *failure);
   }
   return failure;

@@ -25,7 +25,7 @@ namespace mirevast::platform {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::voice::tts_process";
+constexpr std::string_view kTarget = "mirevast::platform::linux::tts_helper_process";
 constexpr std::size_t kErrorTextLimit = 64 * 1024;
 constexpr std::chrono::seconds kErrorTextWait{2};
 constexpr std::string_view kEndedText = "TTS-Hilfsprozess wurde unerwartet beendet.";

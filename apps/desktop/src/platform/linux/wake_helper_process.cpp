@@ -21,7 +21,7 @@ namespace mirevast::platform {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::voice::wake_process";
+constexpr std::string_view kTarget = "mirevast::platform::linux::wake_helper_process";
 constexpr std::size_t kWakeErrorTextLimit = 64 * 1024;
 constexpr std::chrono::seconds kWakeErrorTextWait{2};
 constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";

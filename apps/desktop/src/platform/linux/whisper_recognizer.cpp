@@ -21,7 +21,7 @@ namespace mirevast::platform {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::voice::recognizer";
+constexpr std::string_view kTarget = "mirevast::platform::linux::whisper_recognizer";
 constexpr std::size_t kRecognizerErrorLimit = 16 * 1024;
 constexpr std::chrono::seconds kRecognizerErrorWait{2};
 constexpr std::string_view kEnded = "Der Spracherkennungs-Hilfsprozess wurde unerwartet beendet.";

@@ -17,7 +17,7 @@ namespace mirevast::shell {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::shell::bridge";
+constexpr std::string_view kTarget = "mirevast::shell::desktop::bridge";
 constexpr const char* kHandlerName = "mirevast";
 
 class PageChannel : public runtime::Channel {

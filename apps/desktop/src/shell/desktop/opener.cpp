@@ -13,7 +13,7 @@ namespace mirevast::shell {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::shell::opener";
+constexpr std::string_view kTarget = "mirevast::shell::desktop::opener";
 
 std::string text_argument(const Json& args, const char* name) {
   return args.contains(name) && args[name].is_string() ? args[name].get<std::string>() : "";

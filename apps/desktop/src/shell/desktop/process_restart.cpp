@@ -15,7 +15,7 @@ namespace mirevast::shell {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::shell::process";
+constexpr std::string_view kTarget = "mirevast::shell::desktop::process_restart";
 
 std::atomic<bool> restart_requested{false};
 

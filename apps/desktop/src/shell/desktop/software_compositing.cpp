@@ -12,7 +12,7 @@ namespace mirevast::shell {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::shell::window";
+constexpr std::string_view kTarget = "mirevast::shell::desktop::software_compositing";
 
 // Mesa's rasterizers and the other processor-drawn renderers name themselves so.
 bool names_a_software_renderer(std::string_view renderer) {

@@ -13,7 +13,7 @@ namespace mirevast::shell {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::shell::updater";
+constexpr std::string_view kTarget = "mirevast::shell::desktop::updater_commands";
 constexpr std::string_view kPrefix = "plugin:updater|";
 
 // What the last check offered and the last verified download, until installed.

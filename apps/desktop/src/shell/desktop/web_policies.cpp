@@ -7,7 +7,7 @@ namespace mirevast::shell {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::shell::window";
+constexpr std::string_view kTarget = "mirevast::shell::desktop::web_policies";
 
 gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                        WebKitPolicyDecisionType type, gpointer) {

@@ -222,7 +222,7 @@ TEST_F(CloudGoalsTest, AnotherOrganisationsGoalIsOutOfReachOnEveryVerb) {
   cloud::HostedRequest post;
   post.method = "POST";
   post.path = "/rest/v1/business_goals";
-  post.access_token = std::string(session->access_token.view());
+  post.access_token.emplace(session->access_token.view());
   post.json_body = R"({"organization_id":"o2","title":"Untergeschoben"})";
   const auto answer =
       cloud::send_hosted({true, backend.url(), backend.publishable_key(), backend.url()}, post);

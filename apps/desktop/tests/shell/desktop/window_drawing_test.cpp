@@ -78,7 +78,7 @@ int logged_paths(const TempProfile& profile, const std::string& path) {
   for (const auto& entry : std::filesystem::directory_iterator(profile.log_dir(), ec)) {
     std::ifstream in(entry.path());
     for (std::string line; std::getline(in, line);) {
-      count += line.find("mirevast::shell::window") != std::string::npos &&
+      count += line.find("mirevast::shell::desktop::software_compositing") != std::string::npos &&
                        line.find(path) != std::string::npos
                    ? 1
                    : 0;

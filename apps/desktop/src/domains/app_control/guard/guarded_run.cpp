@@ -17,7 +17,7 @@ namespace mirevast::app_control {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::app_control::guarded_run";
+constexpr std::string_view kTarget = "mirevast::app_control::guard::guarded_run";
 
 template <typename Work>
 auto on_connection(db::Pool& pool, Work work)

@@ -22,7 +22,7 @@ namespace mirevast::memory {
 namespace {
 
 constexpr auto kOwner = commands::Subsystem::memory;
-constexpr std::string_view kTarget = "mirevast::commands::memory_commands";
+constexpr std::string_view kTarget = "mirevast::memory::cloud";
 
 using commands::Arg;
 

@@ -10,7 +10,7 @@ namespace mirevast::memory {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::commands::memory_commands";
+constexpr std::string_view kTarget = "mirevast::memory::cloud";
 
 using Kind = CloudDeletionOutcome::Kind;
 

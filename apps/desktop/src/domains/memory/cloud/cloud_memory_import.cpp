@@ -15,7 +15,7 @@ namespace mirevast::memory {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::commands::memory_commands";
+constexpr std::string_view kTarget = "mirevast::memory::cloud";
 
 std::expected<std::string, db::DbError> database_now(db::Pool& pool) {
   MIREVAST_TRY(auto connection, pool.acquire());

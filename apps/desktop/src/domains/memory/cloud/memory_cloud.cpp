@@ -125,7 +125,7 @@ std::expected<CloudMemoryRow, CloudMemoryError> update_cloud_memory(
   request.method = "PATCH";
   request.path = "/rest/v1/memories?" + cloud::eq_filter("id", memory_id) + "&" +
                  cloud::eq_filter("organization_id", organization);
-  request.access_token = std::string(access_token);
+  request.access_token.emplace(access_token);
   request.json_body = changes.dump(-1, ' ', false, Json::error_handler_t::replace);
   request.headers.push_back({"Prefer", "return=representation"});
   auto answer = cloud::send_hosted(settings, request);

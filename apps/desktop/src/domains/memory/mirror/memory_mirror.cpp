@@ -13,7 +13,7 @@ namespace mirevast::memory {
 
 namespace {
 
-constexpr std::string_view kTarget = "memory";
+constexpr std::string_view kTarget = "mirevast::memory::mirror";
 
 using Work = std::function<std::expected<void, db::DbError>(sqlite3*)>;
 

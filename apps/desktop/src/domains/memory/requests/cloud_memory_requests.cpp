@@ -88,12 +88,13 @@ std::expected<ForgetReport, turn::StageError> CloudMemoryRequests::forget(
         report.forgotten.push_back(row.content);
         break;
       case Kind::unclear:
-        logging::warn(kChatTarget, "a chat deletion was never answered", {{"memory_id", row.id}});
+        logging::warn(kRequestsTarget, "a chat deletion was never answered",
+                      {{"memory_id", row.id}});
         ++report.unclear;
         break;
       case Kind::failed:
       case Kind::not_started:
-        logging::warn(kChatTarget, "cloud forget could not delete a memory",
+        logging::warn(kRequestsTarget, "cloud forget could not delete a memory",
                       {{"memory_id", row.id}, {"error", describe_cloud_deletion_outcome(outcome)}});
         ++report.failed;
         break;

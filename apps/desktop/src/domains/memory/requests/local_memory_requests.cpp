@@ -65,7 +65,7 @@ std::expected<void, std::string> LocalMemoryRequests::store_correction(const Mat
   }
   auto stored = supersede_memory_row(db_, scope_, found.new_content, "chat:correction", *id);
   if (!stored) {
-    logging::warn(kChatTarget, "memory correction could not be stored",
+    logging::warn(kRequestsTarget, "memory correction could not be stored",
                   {{"error", stored.error().message}});
     return std::unexpected(std::string(stored.error().kind == db::DbErrorKind::row_not_found
                                            ? kUnknownMemory

@@ -16,7 +16,7 @@
 
 namespace mirevast::memory {
 
-inline constexpr std::string_view kChatTarget = "mirevast::commands::chat_commands";
+inline constexpr std::string_view kRequestsTarget = "mirevast::memory::requests";
 inline constexpr std::string_view kForgetAudit = "memory_forget_from_chat";
 inline constexpr std::string_view kCorrectAudit = "memory_correct_from_chat";
 

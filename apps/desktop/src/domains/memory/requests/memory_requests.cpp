@@ -53,7 +53,7 @@ std::string bullet_list(const std::vector<std::string>& contents) {
 }
 
 void warn_protected(std::string_view message, ProtectedDomain domain) {
-  logging::warn(kChatTarget, message, {{"domain", std::string(protected_domain_name(domain))}});
+  logging::warn(kRequestsTarget, message, {{"domain", std::string(protected_domain_name(domain))}});
 }
 
 // --- Forgetting ---------------------------------------------------------------------------
@@ -224,7 +224,7 @@ MemoryRequestOutcome capture_candidate(MemoryRequestStore& store, std::string_vi
     return {};
   }
   if (auto stored = store.propose(kind, text); !stored) {
-    logging::warn(kChatTarget,
+    logging::warn(kRequestsTarget,
                   "memory candidate capture failed, continuing chat turn: " + stored.error());
     return {};
   }

@@ -10,7 +10,7 @@ namespace mirevast::voice {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::voice::tts";
+constexpr std::string_view kTarget = "mirevast::voice::speech";
 
 struct OpenOutput {
   std::shared_ptr<platform::AudioStream> stream;

@@ -12,7 +12,7 @@ namespace mirevast::voice {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::voice::recognizer";
+constexpr std::string_view kTarget = "mirevast::voice::speech";
 
 using Loaded = std::expected<std::shared_ptr<platform::Transcriber>, VoiceError>;
 

@@ -22,7 +22,7 @@ namespace mirevast::voice {
 
 namespace {
 
-constexpr std::string_view kTarget = "mirevast::voice::tts";
+constexpr std::string_view kTarget = "mirevast::voice::speech";
 // The float machine epsilon: a volume at or below it (a negative one too) is muted.
 constexpr float kMutedVolume = 1.1920929e-7F;
 constexpr std::uint32_t kFallbackRate = 22'050;
