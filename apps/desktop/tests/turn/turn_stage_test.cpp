@@ -86,7 +86,7 @@ Result answer_with_name(const StageView<Given, Reads<Name>, Writes<>>& stage) {
 }
 
 Result run(const std::vector<TestStage>& stages, Given& given) {
-  return run_stage_list(TestList{.stages = stages}, given);
+  return run_stage_list(TestList{.providers = {}, .stages = stages}, given);
 }
 
 TEST(TurnStages, OrderCheckNamesEveryReadNoEarlierStageWrites) {
@@ -104,7 +104,7 @@ TEST(TurnStages, OrderCheckNamesEveryReadNoEarlierStageWrites) {
       {{reply}, {"answer reads words", "answer reads mood"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(unmet_reads(TestList{.stages = c.stages}), c.unmet);
+    EXPECT_EQ(unmet_reads(TestList{.providers = {}, .stages = c.stages}), c.unmet);
   }
 }
 
