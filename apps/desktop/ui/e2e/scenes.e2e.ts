@@ -9,9 +9,9 @@ import { startServe, type Served } from "./serve";
 import { shootAtEverySize } from "./pageFit";
 import { keepWebglContexts, liveWebglContexts, madeWebglContexts } from "./webglContexts";
 
-// The 3D scenes where WebGL draws (in software here): the crystal and the brain on the home
-// page, each holding a drawing context only while near the viewport, still and cheap once the
-// owner rests; the growth page's eleven level pictures, taken one after the other off screen in
+// The 3D scenes where WebGL draws (in software here): the crystal on the home page as the still
+// picture of its first frame, and the brain, holding a drawing context only while near the
+// viewport, still and cheap once the owner rests; the growth page's eleven level pictures, taken one after the other off screen in
 // one view; the globe on the commerce page.
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
@@ -86,13 +86,14 @@ describe("the 3D scenes", () => {
       const paint = performance.getEntriesByType("paint").find((entry) => entry.name === "first-paint");
       return Math.round(at - (paint?.startTime ?? 0));
     }, (await shown.jsonValue()) as number);
-    // Drawn in software, the crystal stands as the still picture of its first frame until the
-    // user's first input, and then as its scene.
+    // Drawn in software, the crystal stands as the still picture of its first frame, through the
+    // owner's input too: its scene would draw that one frame and no other, and holds no context.
     await page.mouse.move(640, 400);
-    await page.locator(".mv-crystal-hero canvas").waitFor({ timeout: 30_000 });
+    await page.waitForTimeout(3000);
+    expect(await page.locator(".mv-crystal-hero__still").count()).toBe(1);
+    expect(await page.locator(".mv-crystal-hero canvas").count()).toBe(0);
     // The brain card lies below the fold: its scene is made only once the card comes near, given
     // up once it leaves, and made anew, drawn the same, when it comes back.
-    await page.waitForTimeout(3000);
     expect(await page.locator(".mv-home-brain canvas").count()).toBe(0);
     const atTop = await contextsShown();
     await page.locator(".mv-home-brain").scrollIntoViewIfNeeded();
@@ -109,8 +110,8 @@ describe("the 3D scenes", () => {
     await page.waitForTimeout(2000);
     const again = await page.locator(".mv-home-brain").screenshot();
     console.log(JSON.stringify({ homeLiveWebglContexts: { atTop, atBrain, backAtTop, backAtBrain: await contextsShown() } }));
-    expect([atTop, backAtTop]).toEqual([1, 1]);
-    expect(atBrain).toBeLessThanOrEqual(2);
+    expect([atTop, backAtTop]).toEqual([0, 0]);
+    expect(atBrain).toBe(1);
     // The same scene again: a blank card would compress to a fraction of the drawn one.
     expect(again.length).toBeGreaterThan(first.length * 0.8);
     await shootAtEverySize(page, `${artifacts}scenes-home`, { within: ".mv-home" });
