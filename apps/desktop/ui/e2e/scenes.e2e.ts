@@ -11,8 +11,8 @@ import { keepWebglContexts, liveWebglContexts, madeWebglContexts } from "./webgl
 
 // The 3D scenes where WebGL draws (in software here): the crystal on the home page as the still
 // picture of its first frame, and the brain, holding a drawing context only while near the
-// viewport, still and cheap once the owner rests; the growth page's eleven level pictures, taken one after the other off screen in
-// one view; the globe on the commerce page.
+// viewport, still and cheap once the owner rests; the growth page's eleven level pictures, which
+// come with the program; the globe on the commerce page.
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
 
@@ -53,27 +53,6 @@ const cpuShares = async <T extends string>(types: readonly T[], seconds: number)
   const share = (type: T, k: number) => Math.round(((rendererCpuSeconds(process.pid, type) - from[k]) / seconds) * 1000) / 1000;
   return Object.fromEntries(types.map((type, k) => [type, share(type, k)])) as Record<T, number>;
 };
-
-// The growth page takes its pictures one at a time and gives a level two tries of 20 s each
-// before it keeps the level's glyph, so a next picture is due within that however slow the
-// machine: a wait for all of them in a fixed time would fail a loaded machine where each still
-// comes in time.
-const nextPictureDueMs = 50_000;
-async function waitForPictures(count: number): Promise<void> {
-  let seen = -1;
-  let since = Date.now();
-  for (;;) {
-    const shown = await page.locator("img.mv-crystal-picture").count();
-    if (shown >= count) return;
-    if (shown !== seen) {
-      seen = shown;
-      since = Date.now();
-    } else if (Date.now() - since > nextPictureDueMs) {
-      throw new Error(`${shown} of ${count} crystal pictures, and none new for ${nextPictureDueMs} ms`);
-    }
-    await page.waitForTimeout(500);
-  }
-}
 
 describe("the 3D scenes", () => {
   it("draws the crystal and the brain on the home page, and next to nothing at rest", async () => {
@@ -127,24 +106,23 @@ describe("the 3D scenes", () => {
   it("shows the growth page's levels as pictures of their crystals", async () => {
     const madeBefore = await madeWebglContexts(page);
     await page.evaluate(() => (window.location.hash = "#/growth"));
-    const whileTaking = await contextsShown();
-    await waitForPictures(22); // eleven levels, in the rail and in the list
-    // One view takes them all, in one context: the page makes fewer contexts than pictures.
-    const made = (await madeWebglContexts(page)) - madeBefore;
-    const lengths = await page.locator(".mv-growth-levels img.mv-crystal-picture").evaluateAll((images) => images.map((image) => (image as HTMLImageElement).src.length));
-    expect(lengths).toHaveLength(11);
-    for (const length of lengths) expect(length).toBeGreaterThanOrEqual(4000);
-    // One view at a time, and none once all are taken.
+    // eleven levels, in the rail and in the list
+    await expect.poll(() => page.locator("img.mv-crystal-picture").count(), { timeout: 30_000 }).toBe(22);
+    // The levels' own pictures come with the program: no crystal is drawn for them, and the hero
+    // of level 1 stands as its still picture here.
+    const sizes = await page
+      .locator(".mv-growth-levels img.mv-crystal-picture")
+      .evaluateAll((images) => images.map((image) => [(image as HTMLImageElement).naturalWidth, (image as HTMLImageElement).naturalHeight]));
+    expect(sizes).toEqual(Array.from({ length: 11 }, () => [160, 160]));
     expect(await page.locator(".mv-crystal-capture").count()).toBe(0);
-    const taken = await contextsShown();
-    console.log(JSON.stringify({ growthLiveWebglContexts: { whileTaking, taken, made } }));
-    expect(made).toBeLessThan(11);
-    expect(whileTaking).toBeLessThanOrEqual(2);
-    expect(taken).toBeLessThanOrEqual(1);
+    const made = (await madeWebglContexts(page)) - madeBefore;
+    console.log(JSON.stringify({ growthWebglContextsMade: made }));
+    expect(made).toBe(0);
+    expect(await contextsShown()).toBe(0);
     await shootAtEverySize(page, `${artifacts}scenes-growth`, { within: ".mv-growth" });
     await page.locator(".mv-growth-levels").screenshot({ path: `${artifacts}scenes-growth-levels.png` });
     expect(problems).toEqual([]);
-  }, 11 * nextPictureDueMs + 60_000);
+  }, 60_000);
 
   it("turns the globe on the commerce page", async () => {
     await page.evaluate(() => (window.location.hash = "#/commerce"));
