@@ -4,17 +4,20 @@
 // CPU (median of ten one-second samples, in % of one core), the whole tree's proportional
 // memory and its web processes' anonymous memory, against a bare WebKitGTK window showing
 // about:blank on the same kind of display; the same figures with the chat page open, against the
-// same floor; the web process's CPU of a fresh profile's window under its welcome splash, and of
-// the home page while the pointer moves; the time from the home page's first paint to its
-// crystal; a first start's time from the view's first paint to the welcome splash beside the bare
-// window's first paint, and the splash's CPU. The
-// brain page's star map with three documents: idle, and while the pointer moves over it. The pages
-// of long lists, signed in to the loopback hosted backend holding 50,000 leads, 100,000 payouts and
-// 100,000 graph entries, with 68,000 occurrences of imported series in the calendar: for each, the
-// time from its address to its first page of rows, the elements its list holds, and the web
-// process's CPU after 15 s idle, beside their floors (a second, 2,000 elements and the bare
-// window's CPU). Run it inside `dbus-run-session -- scripts/with-keyring`; the window figures need
-// Xvfb.
+// same floor; the web process's CPU of a fresh profile's window under its tour; the window's own
+// processes (program, web, network) while a new user's setup wizard stands open, against the bare
+// window, and on the home page at rest and while the real pointer moves, against their bounds;
+// the time from the home page's first paint to its crystal; a first start's time from the view's
+// first paint to the welcome splash beside the bare window's first paint, and the splash's CPU.
+// The home page's memory: after the first page, over ten minutes at rest, and after 50 page
+// switches. The brain page's star map with three documents: idle, and while the pointer moves
+// over it. The pages of long lists, signed in to the loopback hosted backend holding 50,000
+// leads, 100,000 payouts and 100,000 graph entries, with 68,000 occurrences of imported series in
+// the calendar: for each, the time from its address to its first page of rows, the elements its
+// list holds, and the web process's CPU after 15 s idle, beside their floors (a second, 2,000
+// elements and the bare window's CPU). A window's figures count only when the display shows its
+// page (a word of it read off the screen). Run it inside `dbus-run-session --
+// scripts/with-keyring`; the window figures need Xvfb.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -22,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -52,6 +56,10 @@ using namespace mirevast::bench;
 using mirevast::Json;
 
 constexpr auto kIdle = 15s;
+// The span a window's processor time is read over, and the bounds of what it may cost.
+constexpr auto kSpan = 10s;
+constexpr double kWizardBoundPercent = 10;
+constexpr double kActiveHomeBoundPercent = 20;
 // Each thread's name with its count: "mirevast×3 gdbus×1".
 std::string thread_names(pid_t pid) {
   std::map<std::string, int> names;
@@ -153,7 +161,11 @@ void BM_IdleWindow(benchmark::State& state) {
     state.counters["web_cpu_percent"] = web_process_cpu_percent(program);
     state.counters["tree_pss_mib"] = tree_pss_mib(program);
     state.counters["web_anon_mib"] = web_process_anon_mib(program);
+    const bool drawn = page_drawn(state, session, "Guten");
     stop(program);
+    if (!drawn) {
+      return;
+    }
 
     measure_blank_window(state, session, state.counters["tree_pss_mib"],
                          state.counters["web_anon_mib"]);
@@ -161,7 +173,8 @@ void BM_IdleWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The window of a fresh profile, its welcome splash still showing over the home page.
+// The window of a fresh profile after its first 15 s: the welcome splash has gone, and the tour
+// stands over the home page.
 void BM_IdleFirstStartWindow(benchmark::State& state) {
   if (auto why = testing::desktop_unavailable()) {
     state.SkipWithError(why->c_str());
@@ -172,10 +185,51 @@ void BM_IdleFirstStartWindow(benchmark::State& state) {
     const pid_t program = session.spawn_program({});
     std::this_thread::sleep_for(kIdle);
     state.counters["splash_web_cpu_percent"] = web_process_cpu_percent(program);
+    const bool drawn = page_drawn(state, session, "Business");
     stop(program);
+    if (!drawn) {
+      return;
+    }
   }
 }
 BENCHMARK(BM_IdleFirstStartWindow)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A new user's setup wizard left open on its first question ("Wie darf ich dich ansprechen?"),
+// splash and tour passed: what the window's own processes cost while its orb turns, beside the
+// bare window on the same display.
+void BM_IdleWizardWindow(benchmark::State& state) {
+  if (auto why = testing::desktop_unavailable()) {
+    state.SkipWithError(why->c_str());
+    return;
+  }
+  for (auto _ : state) {
+    testing::DesktopSession session;
+    session.open_window({});
+    session.execute(
+        "sessionStorage.setItem('mirevast_welcome_shown', '1');"
+        "localStorage.setItem('mirevast.onboarding-done', '1'); location.reload(); return 1;");
+    if (!session.wait_for("return !!document.querySelector('.mv-wizard-orb')", true)) {
+      state.SkipWithError("the setup wizard did not open");
+      return;
+    }
+    std::this_thread::sleep_for(kIdle);
+    const WindowCpu wizard = window_cpu_percent(session.driver_pid(), kSpan);
+    state.counters["wizard_cpu_percent"] = wizard.total();
+    state.counters["wizard_web_cpu_percent"] = wizard.web;
+    state.counters["wizard_cpu_percent_bound"] = kWizardBoundPercent;
+    if (!page_drawn(state, session, "ansprechen")) {
+      return;
+    }
+    session.close_window();
+    const pid_t floor =
+        testing::spawn_child({MIREVAST_BLANK_WINDOW}, session.environment(), {.quiet_stderr = true})
+            .pid;
+    std::this_thread::sleep_for(kIdle);
+    state.counters["floor_cpu_percent"] = window_cpu_percent(floor, kSpan).total();
+    stop(floor);
+  }
+}
+BENCHMARK(BM_IdleWizardWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The bare window's first paint on the same display, counted from its document's start as the
 // program's window counts its own; -1 when it reported none.
@@ -247,8 +301,9 @@ void open_greeted_home(testing::DesktopSession& session) {
       "sessionStorage.setItem('mirevast_welcome_shown', '1'); location.reload(); return 1;");
 }
 
-// The home page while the owner moves the pointer (one move every 200 ms): what the page
-// draws while it counts as active.
+// The home page while the owner moves the pointer (the real pointer, a move every 200 ms): what
+// the page draws while it counts as active, beside the same page at rest; the window's own
+// processes together, and the web process's part.
 void BM_ActiveHomeWindow(benchmark::State& state) {
   if (auto why = testing::desktop_unavailable()) {
     state.SkipWithError(why->c_str());
@@ -258,30 +313,27 @@ void BM_ActiveHomeWindow(benchmark::State& state) {
     testing::DesktopSession session;
     open_greeted_home(session);
     std::this_thread::sleep_for(kIdle);
-    session.execute(
-        "setInterval(() => window.dispatchEvent(new PointerEvent('pointermove')), 200); "
-        "return 1;");
-    std::this_thread::sleep_for(2s);
-    state.counters["active_home_web_cpu_percent"] = web_process_cpu_percent(session.driver_pid());
-    // The same without the panes' floating, then without the crystal's and the brain's
-    // canvases as well: what each part of the page draws.
-    session.execute(
-        "const s = document.createElement('style'); s.textContent = '.mv-home-pane { animation: "
-        "none !important }'; document.head.append(s); return 1;");
-    state.counters["active_home_still_panes_web_cpu_percent"] =
-        web_process_cpu_percent(session.driver_pid());
-    session.execute(
-        "document.querySelectorAll('.mv-crystal-hero canvas, .mv-brain-hero canvas')"
-        ".forEach((canvas) => canvas.remove()); return 1;");
-    state.counters["active_home_no_scenes_web_cpu_percent"] =
-        web_process_cpu_percent(session.driver_pid());
+    state.counters["home_rest_cpu_percent"] =
+        window_cpu_percent(session.driver_pid(), kSpan).total();
+    {
+      const PointerMoves hand(session);
+      std::this_thread::sleep_for(2s);
+      const WindowCpu active = window_cpu_percent(session.driver_pid(), kSpan);
+      state.counters["active_home_cpu_percent"] = active.total();
+      state.counters["active_home_web_cpu_percent"] = active.web;
+    }
+    state.counters["active_home_cpu_percent_bound"] = kActiveHomeBoundPercent;
+    if (!page_drawn(state, session, "Guten")) {
+      return;
+    }
     session.close_window();
   }
 }
 BENCHMARK(BM_ActiveHomeWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The home page loaded afresh in a greeted window: from its first paint to the crystal shown
-// (its shaders compiled), or to the flat glyph where the view has no WebGL.
+// The home page loaded afresh in a greeted window: from its first paint to the crystal shown (its
+// shaders compiled, or its still picture where WebGL is drawn in software), or to the flat glyph
+// where the view has no WebGL.
 void BM_HomeHeroWindow(benchmark::State& state) {
   if (auto why = testing::desktop_unavailable()) {
     state.SkipWithError(why->c_str());
@@ -304,10 +356,17 @@ void BM_HomeHeroWindow(benchmark::State& state) {
         "return [paint ? paint.startTime : 0, hero ? hero.startTime : -1];");
     const double paint = times[0].get<double>();
     const double hero = times[1].get<double>();
-    state.SetLabel(hero < 0 ? "flat glyph (no WebGL)" : "crystal");
+    const bool still =
+        session.execute("return !!document.querySelector('.mv-crystal-hero__still')").get<bool>();
+    state.SetLabel(hero < 0 ? "flat glyph (no WebGL)"
+                   : still  ? "the crystal's still picture (WebGL in software)"
+                            : "crystal");
     state.counters["first_paint_ms"] = paint;
     if (hero >= 0) {
       state.counters["first_paint_to_hero_ms"] = hero - paint;
+    }
+    if (!page_drawn(state, session, "Guten")) {
+      return;
     }
     session.close_window();
   }
@@ -350,6 +409,9 @@ void BM_IdleChatWindow(benchmark::State& state) {
     state.counters["chat_web_cpu_percent"] = web_process_cpu_percent(session.driver_pid());
     state.counters["chat_tree_pss_mib"] = tree_pss_mib(session.driver_pid());
     state.counters["chat_web_anon_mib"] = web_process_anon_mib(session.driver_pid());
+    if (!page_drawn(state, session, "Unterhaltung")) {
+      return;
+    }
     session.close_window();
 
     measure_blank_window(state, session, state.counters["chat_tree_pss_mib"],
@@ -357,6 +419,59 @@ void BM_IdleChatWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdleChatWindow)->Iterations(1)->Unit(benchmark::kSecond);
+
+constexpr auto kRestMinutes = 10;
+constexpr int kPageSwitches = 50;
+constexpr auto kPageRead = 2s;
+constexpr double kMemoryGrowthBoundPercent = 5;
+// The pages the owner goes through, every one of the navigation's and the brain's.
+constexpr std::array kSwitchedPages{"#/chat",       "#/growth",   "#/ranking",  "#/commerce",
+                                    "#/payouts",    "#/banking",  "#/invoices", "#/trading",
+                                    "#/networking", "#/calendar", "#/coding",   "#/settings",
+                                    "#/brain",      "#/"};
+
+// The home page of a greeted window left alone for ten minutes, then 50 page switches, then the
+// home page again: its web processes' anonymous memory after the first page, at each minute of
+// rest, and at the end, and how far the end lies from the first page's.
+void BM_HomeMemoryAtRest(benchmark::State& state) {
+  if (auto why = testing::desktop_unavailable()) {
+    state.SkipWithError(why->c_str());
+    return;
+  }
+  for (auto _ : state) {
+    testing::DesktopSession session;
+    open_greeted_home(session);
+    std::this_thread::sleep_for(kIdle);
+    const pid_t driver = session.driver_pid();
+    const double first = web_process_anon_mib(driver);
+    double highest = first;
+    for (int minute = 1; minute <= kRestMinutes; ++minute) {
+      std::this_thread::sleep_for(1min);
+      highest = std::max(highest, web_process_anon_mib(driver));
+    }
+    const double rested = web_process_anon_mib(driver);
+    for (int i = 0; i < kPageSwitches; ++i) {
+      const std::string hash = kSwitchedPages[static_cast<std::size_t>(i) % kSwitchedPages.size()];
+      session.execute("location.hash = " + Json(hash).dump() + "; return 1;");
+      std::this_thread::sleep_for(kPageRead);
+    }
+    session.execute("location.hash = '#/'; return 1;");
+    std::this_thread::sleep_for(kIdle);
+    const double switched = web_process_anon_mib(driver);
+    state.counters["first_page_web_anon_mib"] = first;
+    state.counters["rested_web_anon_mib"] = rested;
+    state.counters["rest_highest_web_anon_mib"] = highest;
+    state.counters["rest_mib_per_minute"] = (rested - first) / kRestMinutes;
+    state.counters["switched_web_anon_mib"] = switched;
+    state.counters["growth_percent"] = 100.0 * (switched - first) / first;
+    state.counters["growth_percent_bound"] = kMemoryGrowthBoundPercent;
+    if (!page_drawn(state, session, "Guten")) {
+      return;
+    }
+    session.close_window();
+  }
+}
+BENCHMARK(BM_HomeMemoryAtRest)->Iterations(1)->Unit(benchmark::kSecond);
 
 // A small text document handed to the window's bridge as the documents tab sends it.
 void add_text_document(testing::DesktopSession& session, const std::string& name) {
@@ -405,6 +520,9 @@ void BM_BrainMapWindow(benchmark::State& state) {
     session.execute("document.querySelector('.mv-starmap__canvas')?.remove(); return 1;");
     state.counters["map_active_no_canvas_web_cpu_percent"] =
         web_process_cpu_percent(session.driver_pid());
+    if (!page_drawn(state, session, "Startseite")) {
+      return;
+    }
     session.close_window();
   }
 }
@@ -552,6 +670,9 @@ void BM_LongListWindows(benchmark::State& state) {
     state.counters["worst_idle_web_cpu_percent"] = worst_cpu;
     state.counters["lists_tree_pss_mib"] = tree_pss_mib(session.driver_pid());
     state.counters["lists_web_anon_mib"] = web_process_anon_mib(session.driver_pid());
+    if (!page_drawn(state, session, "Startseite")) {
+      return;
+    }
     session.close_window();
     measure_blank_window(state, session, state.counters["lists_tree_pss_mib"],
                          state.counters["lists_web_anon_mib"]);

@@ -86,7 +86,9 @@ void measure_openings(benchmark::State& state, testing::DesktopSession& session,
     openings.push_back(open_page(session, timeline, hash));
   }
   report_openings(state, openings);
-  session.close_window();
+  if (page_drawn(state, session, "Startseite")) {
+    session.close_window();
+  }
 }
 
 // The identity saved complete, so that the window leads to its pages; false (the benchmark
@@ -196,6 +198,9 @@ void BM_FirstStart(benchmark::State& state) {
     state.counters["home_rest_after_s"] = rest_after_seconds(timeline.samples(), home.at, end.at);
     state.SetLabel(fmt::format("program {:.2f} s, web {:.2f} s, network {:.2f} s", used.program,
                                used.web, used.network));
+    if (!page_drawn(state, session, "Guten")) {
+      return;
+    }
     session.close_window();
   }
 }

@@ -1,13 +1,15 @@
 #pragma once
 // What the window benchmarks read of a running window: its process tree's memory and the CPU
 // of its web processes, from /proc, and the processor time of the program's own processes over
-// a span; the greetings passed by a complete identity, so that the window opens on its pages;
-// and payouts seeded into the loopback hosted backend.
+// a span; whether the display shows its page at all; the owner's hand on the pointer; the
+// greetings passed by a complete identity, so that the window opens on its pages; and payouts
+// seeded into the loopback hosted backend.
 
 #include <sys/types.h>
 
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +27,7 @@
 #include "figures.hpp"
 #include "support/desktop_session.hpp"
 #include "support/hosted/hosted_backend.hpp"
+#include "support/screen_picture.hpp"
 
 namespace mirevast::bench {
 
@@ -165,7 +168,7 @@ struct WindowCpu {
 };
 
 // What the processes below `root` have used so far, each since it started; a process that has
-// ended counts no more.
+// ended counts no more. The bare window of the floors counts as the program it stands in for.
 inline WindowCpu window_cpu(pid_t root) {
   WindowCpu cpu;
   for (pid_t pid : process_tree(root)) {
@@ -175,12 +178,71 @@ inline WindowCpu window_cpu(pid_t root) {
       cpu.web += seconds;
     } else if (name.starts_with("WebKitNetworkP")) {
       cpu.network += seconds;
-    } else if (name.starts_with("mirevast")) {
+    } else if (name.starts_with("mirevast") || name.starts_with("blank_webkit")) {
       cpu.program += seconds;
     }
   }
   return cpu;
 }
+
+// The window's processor time over the span, each process's part in % of one core; `total()`
+// is what the window costs the machine.
+inline WindowCpu window_cpu_percent(pid_t root, std::chrono::seconds span) {
+  const auto start = std::chrono::steady_clock::now();
+  const WindowCpu before = window_cpu(root);
+  std::this_thread::sleep_for(span);
+  const WindowCpu used = window_cpu(root).since(before);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {100.0 * used.program / seconds, 100.0 * used.web / seconds,
+          100.0 * used.network / seconds};
+}
+
+// Whether the display shows the window's page with the word on it, read from the screen's own
+// pixels; if not, the benchmark is skipped: a window that draws nothing costs little and proves
+// nothing.
+inline bool page_drawn(benchmark::State& state, const testing::DesktopSession& session,
+                       const std::string& word) {
+  const auto picture = testing::ScreenPicture::of_main_window(session.display());
+  if (picture && picture->find_word(word)) {
+    return true;
+  }
+  const std::string why = "the page was not drawn on the display (no \"" + word + "\" on it)";
+  state.SkipWithError(why.c_str());
+  return false;
+}
+
+// The owner's hand on the mouse while the page is read: the real pointer moves a few pixels over
+// window "main" every 200 ms, through the display as a person's moves come, until it is dropped.
+class PointerMoves {
+ public:
+  explicit PointerMoves(const testing::DesktopSession& session)
+      : display_(session.display()), mover_([this] { move_until_stopped(); }) {}
+  ~PointerMoves() {
+    stopped_ = true;
+    mover_.join();
+  }
+  PointerMoves(const PointerMoves&) = delete;
+  PointerMoves& operator=(const PointerMoves&) = delete;
+
+ private:
+  void move_until_stopped() {
+    const auto area = testing::ScreenPicture::of_main_window(display_);
+    if (!area) {
+      return;
+    }
+    for (int step = 0; !stopped_; ++step) {
+      // Back and forth across the middle of the window, 40 px a move.
+      const int x = area->area().centre_x() - 200 + 40 * (step % 10);
+      testing::move_pointer_to(display_, x, area->area().centre_y() + (step % 2) * 8);
+      std::this_thread::sleep_for(200ms);
+    }
+  }
+
+  std::string display_;
+  std::atomic<bool> stopped_ = false;
+  std::thread mover_;
+};
 
 // The window's processor time read every quarter second from a thread of its own, from before
 // the window starts, so that a span's busiest seconds can be found afterwards.

@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,18 +66,27 @@ bool on_path(const char* program) {
   return std::system(command.c_str()) == 0;
 }
 
-int parent_of(int pid) {
+// The fields of /proc/<pid>/stat after the program's name ("S 1234 …"); empty once it is gone.
+std::string stat_fields(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   const std::size_t close = text.rfind(')');
-  if (close == std::string::npos) {
-    return -1;
-  }
-  std::istringstream rest(text.substr(close + 2));
+  return close == std::string::npos || close + 2 >= text.size() ? "" : text.substr(close + 2);
+}
+
+int parent_of(int pid) {
+  std::istringstream rest(stat_fields(pid));
   char state = 0;
   int parent = -1;
   rest >> state >> parent;
   return parent;
+}
+
+// Gone, or a zombie: the driver's program is reparented when the driver ends, and a container's
+// first process may never reap it.
+bool has_ended(int pid) {
+  const std::string fields = stat_fields(pid);
+  return fields.empty() || fields.front() == 'Z';
 }
 
 bool descends_from(int pid, int ancestor) {
@@ -155,9 +165,12 @@ void DesktopSession::end_driver() {
 }
 
 bool DesktopSession::close_window() {
+  // The program leaves the session bus before it has finished ending; a start in between would
+  // find it still holding the profile.
+  const std::vector<int> programs = descendants_running(profile_.program());
   end_driver();
   auto until = std::chrono::steady_clock::now() + kSettleLimit;
-  while (instance_running()) {
+  while (instance_running() || !std::ranges::all_of(programs, has_ended)) {
     if (std::chrono::steady_clock::now() >= until) {
       return false;
     }

@@ -56,7 +56,7 @@ class DesktopSession {
 
   // Starts the driver and a session on the program with the arguments; waits for the page.
   void open_window(const std::vector<std::string>& args);
-  // Ends the driver's session and waits until the program has left the session bus.
+  // Ends the driver's session and waits until the program has ended.
   bool close_window();
   Json execute(const std::string& script);
   Json execute_async(const std::string& script);  // the script calls arguments[0] with its value

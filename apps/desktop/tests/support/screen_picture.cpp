@@ -51,6 +51,22 @@ PixHandle reading_picture(const std::vector<std::uint32_t>& pixels, int width, i
   return PixHandle(pixScaleGrayLI(grey.get(), 2.0f, 2.0f));
 }
 
+// Sends the pointer's events to the display: a move to the point, then `button` (0: none) pressed
+// and let go there.
+void pointer_at(const std::string& display_name, int x, int y, unsigned button) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) {
+    return;
+  }
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  if (button != 0) {
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, 50);
+  }
+  XFlush(display);
+  XCloseDisplay(display);
+}
+
 }  // namespace
 
 std::optional<ScreenPicture> ScreenPicture::of_main_window(const std::string& display_name) {
@@ -159,16 +175,12 @@ std::optional<ScreenPicture> wait_for_picture(
   return std::nullopt;
 }
 
-void click_at(const std::string& display_name, int x, int y) {
-  Display* display = XOpenDisplay(display_name.c_str());
-  if (display == nullptr) {
-    return;
-  }
-  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(display, 1, False, 50);
-  XFlush(display);
-  XCloseDisplay(display);
+void move_pointer_to(const std::string& display, int x, int y) {
+  pointer_at(display, x, y, 0);
+}
+
+void click_at(const std::string& display, int x, int y) {
+  pointer_at(display, x, y, 1);
 }
 
 }  // namespace mirevast::testing

@@ -50,6 +50,8 @@ std::optional<ScreenPicture> wait_for_picture(
     const std::string& display, const std::function<bool(const ScreenPicture&)>& holds,
     std::chrono::milliseconds limit);
 
+// Moves the pointer to the point, as a person's hand does.
+void move_pointer_to(const std::string& display, int x, int y);
 // Moves the pointer to the point and clicks its first button there, as a person does.
 void click_at(const std::string& display, int x, int y);
 

@@ -9,10 +9,10 @@ import { startServe, type Served } from "./serve";
 import { shootAtEverySize } from "./pageFit";
 import { keepWebglContexts, liveWebglContexts, madeWebglContexts } from "./webglContexts";
 
-// The 3D scenes where WebGL draws (in software here): the crystal and the brain on the home
-// page, each holding a drawing context only while near the viewport, still and cheap once the
-// owner rests; the growth page's eleven level pictures, taken one after the other off screen in
-// one view; the globe on the commerce page.
+// The 3D scenes where WebGL draws (in software here): the crystal on the home page as the still
+// picture of its first frame, and the brain, holding a drawing context only while near the
+// viewport, still and cheap once the owner rests; the growth page's eleven level pictures, which
+// come with the program; the globe on the commerce page.
 
 const artifacts = fileURLToPath(new URL("../../../../test-artifacts/", import.meta.url));
 
@@ -54,27 +54,6 @@ const cpuShares = async <T extends string>(types: readonly T[], seconds: number)
   return Object.fromEntries(types.map((type, k) => [type, share(type, k)])) as Record<T, number>;
 };
 
-// The growth page takes its pictures one at a time and gives a level two tries of 20 s each
-// before it keeps the level's glyph, so a next picture is due within that however slow the
-// machine: a wait for all of them in a fixed time would fail a loaded machine where each still
-// comes in time.
-const nextPictureDueMs = 50_000;
-async function waitForPictures(count: number): Promise<void> {
-  let seen = -1;
-  let since = Date.now();
-  for (;;) {
-    const shown = await page.locator("img.mv-crystal-picture").count();
-    if (shown >= count) return;
-    if (shown !== seen) {
-      seen = shown;
-      since = Date.now();
-    } else if (Date.now() - since > nextPictureDueMs) {
-      throw new Error(`${shown} of ${count} crystal pictures, and none new for ${nextPictureDueMs} ms`);
-    }
-    await page.waitForTimeout(500);
-  }
-}
-
 describe("the 3D scenes", () => {
   it("draws the crystal and the brain on the home page, and next to nothing at rest", async () => {
     const shown = await page.waitForFunction(
@@ -86,13 +65,14 @@ describe("the 3D scenes", () => {
       const paint = performance.getEntriesByType("paint").find((entry) => entry.name === "first-paint");
       return Math.round(at - (paint?.startTime ?? 0));
     }, (await shown.jsonValue()) as number);
-    // Drawn in software, the crystal stands as the still picture of its first frame until the
-    // user's first input, and then as its scene.
+    // Drawn in software, the crystal stands as the still picture of its first frame, through the
+    // owner's input too: its scene would draw that one frame and no other, and holds no context.
     await page.mouse.move(640, 400);
-    await page.locator(".mv-crystal-hero canvas").waitFor({ timeout: 30_000 });
+    await page.waitForTimeout(3000);
+    expect(await page.locator(".mv-crystal-hero__still").count()).toBe(1);
+    expect(await page.locator(".mv-crystal-hero canvas").count()).toBe(0);
     // The brain card lies below the fold: its scene is made only once the card comes near, given
     // up once it leaves, and made anew, drawn the same, when it comes back.
-    await page.waitForTimeout(3000);
     expect(await page.locator(".mv-home-brain canvas").count()).toBe(0);
     const atTop = await contextsShown();
     await page.locator(".mv-home-brain").scrollIntoViewIfNeeded();
@@ -109,8 +89,8 @@ describe("the 3D scenes", () => {
     await page.waitForTimeout(2000);
     const again = await page.locator(".mv-home-brain").screenshot();
     console.log(JSON.stringify({ homeLiveWebglContexts: { atTop, atBrain, backAtTop, backAtBrain: await contextsShown() } }));
-    expect([atTop, backAtTop]).toEqual([1, 1]);
-    expect(atBrain).toBeLessThanOrEqual(2);
+    expect([atTop, backAtTop]).toEqual([0, 0]);
+    expect(atBrain).toBe(1);
     // The same scene again: a blank card would compress to a fraction of the drawn one.
     expect(again.length).toBeGreaterThan(first.length * 0.8);
     await shootAtEverySize(page, `${artifacts}scenes-home`, { within: ".mv-home" });
@@ -126,24 +106,23 @@ describe("the 3D scenes", () => {
   it("shows the growth page's levels as pictures of their crystals", async () => {
     const madeBefore = await madeWebglContexts(page);
     await page.evaluate(() => (window.location.hash = "#/growth"));
-    const whileTaking = await contextsShown();
-    await waitForPictures(22); // eleven levels, in the rail and in the list
-    // One view takes them all, in one context: the page makes fewer contexts than pictures.
-    const made = (await madeWebglContexts(page)) - madeBefore;
-    const lengths = await page.locator(".mv-growth-levels img.mv-crystal-picture").evaluateAll((images) => images.map((image) => (image as HTMLImageElement).src.length));
-    expect(lengths).toHaveLength(11);
-    for (const length of lengths) expect(length).toBeGreaterThanOrEqual(4000);
-    // One view at a time, and none once all are taken.
+    // eleven levels, in the rail and in the list
+    await expect.poll(() => page.locator("img.mv-crystal-picture").count(), { timeout: 30_000 }).toBe(22);
+    // The levels' own pictures come with the program: no crystal is drawn for them, and the hero
+    // of level 1 stands as its still picture here.
+    const sizes = await page
+      .locator(".mv-growth-levels img.mv-crystal-picture")
+      .evaluateAll((images) => images.map((image) => [(image as HTMLImageElement).naturalWidth, (image as HTMLImageElement).naturalHeight]));
+    expect(sizes).toEqual(Array.from({ length: 11 }, () => [160, 160]));
     expect(await page.locator(".mv-crystal-capture").count()).toBe(0);
-    const taken = await contextsShown();
-    console.log(JSON.stringify({ growthLiveWebglContexts: { whileTaking, taken, made } }));
-    expect(made).toBeLessThan(11);
-    expect(whileTaking).toBeLessThanOrEqual(2);
-    expect(taken).toBeLessThanOrEqual(1);
+    const made = (await madeWebglContexts(page)) - madeBefore;
+    console.log(JSON.stringify({ growthWebglContextsMade: made }));
+    expect(made).toBe(0);
+    expect(await contextsShown()).toBe(0);
     await shootAtEverySize(page, `${artifacts}scenes-growth`, { within: ".mv-growth" });
     await page.locator(".mv-growth-levels").screenshot({ path: `${artifacts}scenes-growth-levels.png` });
     expect(problems).toEqual([]);
-  }, 11 * nextPictureDueMs + 60_000);
+  }, 60_000);
 
   it("turns the globe on the commerce page", async () => {
     await page.evaluate(() => (window.location.hash = "#/commerce"));

@@ -67,3 +67,11 @@ export function scheduleFrames(draw: (now: number, dtSeconds: number) => number)
     },
   };
 }
+
+// The frames a second a motion needs whose fastest part covers `perSecond` (pixels, degrees): a
+// frame each `step` of it, at least one a second and at most `most`. A slow decorative motion
+// drawn at the display's full rate moves by a fraction of a pixel a frame, and a window drawn
+// on the processor pays the whole page beneath it every frame.
+export function framesFor(perSecond: number, step: number, most: number): number {
+  return Math.max(1, Math.min(most, Math.ceil(perSecond / step)));
+}

@@ -43,21 +43,6 @@ export function useUserActivity(): boolean {
   return active && !covered;
 }
 
-// Whether the user did something since the caller mounted: an input before it, such as the click
-// that opened its page, does not count. Once true, it stays.
-export function useInputSinceMount(): boolean {
-  const [acted, setActed] = useState(false);
-  useEffect(() => {
-    if (acted) return;
-    const touched = () => setActed(true);
-    for (const name of inputEvents) window.addEventListener(name, touched, { passive: true });
-    return () => {
-      for (const name of inputEvents) window.removeEventListener(name, touched);
-    };
-  }, [acted]);
-  return acted;
-}
-
 // The scene keeps animating for ten seconds after `busy` (a voice turn, a pulse) ends.
 export function useActiveWhile(busy: boolean): boolean {
   const [lingering, setLingering] = useState(false);

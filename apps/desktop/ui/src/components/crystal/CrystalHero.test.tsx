@@ -12,15 +12,17 @@ const scene = () => screen.findByTestId("scene");
 const still = () => document.querySelector("img.mv-crystal-hero__still");
 
 describe("CrystalHero in a software rasterizer", () => {
-  it("shows the new profile's still picture until the first input after it mounted", async () => {
+  it("shows the new profile's still picture, and no scene, through input, a voice turn and a pulse", async () => {
     support.software = true;
-    window.dispatchEvent(new Event("pointerdown")); // the click that opened the page
     render(<CrystalHero progress={newProfile} showLabel={false} busy pulse={0.5} />);
     expect(still()).not.toBeNull();
+    act(() => {
+      window.dispatchEvent(new Event("pointermove"));
+      window.dispatchEvent(new Event("keydown"));
+    });
+    await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
     expect(screen.queryByTestId("scene")).toBeNull();
-    act(() => void window.dispatchEvent(new Event("keydown")));
-    expect(await scene()).toBeTruthy();
-    expect(still()).toBeNull();
+    expect(still()).not.toBeNull();
   });
 
   it.each([

@@ -1,11 +1,11 @@
-import { lazy, Suspense, useCallback, useEffect, useRef } from "react";
+import { lazy, Suspense, useCallback, useRef } from "react";
 import { DiamondGlyph } from "../DiamondGlyph";
 import firstLevelStill from "../../assets/crystal-first-level.png";
 import { crystalCut, growthProgress, type GrowthProgress } from "../growthLevels";
 import { PulsingPlaceholder } from "../scenes/PulsingPlaceholder";
 import { useSceneDrawing } from "../scenes/useSceneDrawing";
-import { useInputSinceMount } from "../useUserActivity";
 import { snapshotKey } from "./diamondSnapshots";
+import { markHeroShown } from "./heroShown";
 import { LevelReadout } from "./LevelReadout";
 import "./crystal.css";
 
@@ -13,8 +13,9 @@ import "./crystal.css";
 const CrystalScene = lazy(() => import("./CrystalScene"));
 
 // The scene's first frame, drawn once by the scene itself, for the level a new profile shows: in a
-// software rasterizer that frame costs several processor-seconds of shader preparation, so the
-// picture stands in until the user acts.
+// software rasterizer the scene draws that one frame and no other, at a cost of several
+// processor-seconds of shader preparation and a hundred megabytes kept, so the picture stands in
+// for it there.
 const stills = new Map([[snapshotKey(growthProgress(0)), firstLevelStill]]);
 
 interface Props {
@@ -23,8 +24,6 @@ interface Props {
   showLabel?: boolean;
   pulse?: number;
   busy?: boolean; // a voice turn under way: the crystal moves with it
-  // The view draws in software or cannot keep the crystal moving: nothing around it should move.
-  onCannotKeepUp?: () => void;
   // Drawn off screen for still pictures: the key of the one being taken. It draws whatever the
   // view and answers each key's picture once (an empty one when the context is lost); a new key
   // is drawn in the same context.
@@ -34,20 +33,14 @@ interface Props {
 
 // The growing crystal: drawn while the user is active and for ten seconds after, then held as a
 // still frame; nothing at all while hidden, covered or out of view, and only a still frame where
-// WebGL is drawn in software, where a level with a still picture shows it until the user's first
-// input. Away from the viewport it holds no WebGL context; a still picture
-// being taken holds one wherever it is. Without WebGL, or when the context is lost for good, a large glyph stands
-// in, without a retry.
-export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0, busy = false, onCannotKeepUp, capture, onCapture }: Props) {
+// WebGL is drawn in software, where a level with a still picture shows that picture instead.
+// Away from the viewport it holds no WebGL context; a still picture being taken holds one
+// wherever it is. Without WebGL, or when the context is lost for good, a large glyph stands in,
+// without a retry.
+export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0, busy = false, capture, onCapture }: Props) {
   const box = useRef<HTMLDivElement>(null);
   const drawing = useSceneDrawing(box, busy || pulse > 0);
   const capturing = capture !== undefined;
-  const slow = useRef(onCannotKeepUp);
-  slow.current = onCannotKeepUp;
-  const cannotKeepUp = useCallback(() => slow.current?.(), []);
-  useEffect(() => {
-    if (drawing.software && !capturing) cannotKeepUp();
-  }, [drawing.software, capturing, cannotKeepUp]);
   const answer = useRef(onCapture);
   answer.current = onCapture;
   const captured = useCallback((key: string, picture: string) => answer.current?.(key, picture), []);
@@ -57,10 +50,9 @@ export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0,
     onContextLost();
   }, [capture, captured, onContextLost]);
   const cut = crystalCut(progress);
-  // In software the scene draws one still frame whatever it is told, so a voice turn or a pulse
-  // does not wake it either.
-  const acted = useInputSinceMount();
-  const still = drawing.software && !capturing && !acted ? stills.get(snapshotKey(progress)) : undefined;
+  // In software the scene draws one still frame whatever it is told, so neither input nor a voice
+  // turn nor a pulse would move it.
+  const still = drawing.software && !capturing ? stills.get(snapshotKey(progress)) : undefined;
 
   return (
     <div className="mv-crystal-hero" ref={box}>
@@ -69,7 +61,7 @@ export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0,
           <DiamondGlyph overallProgress={progress.overallProgress} size={Math.round(size * 0.8)} />
         </div>
       ) : still ? (
-        <img className="mv-crystal-hero__still" src={still} width={size} height={size} alt="" draggable={false} />
+        <img className="mv-crystal-hero__still" src={still} width={size} height={size} alt="" draggable={false} onLoad={markHeroShown} />
       ) : !capturing && !drawing.held ? (
         <PulsingPlaceholder size={size} still />
       ) : (
@@ -87,7 +79,6 @@ export function CrystalHero({ progress, size = 320, showLabel = true, pulse = 0,
             onCapture={captured}
             onContextLost={contextLost}
             onContextRestored={drawing.onContextRestored}
-            onCannotKeepUp={cannotKeepUp}
           />
         </Suspense>
       )}

@@ -7,6 +7,7 @@ import { DemandDriver, watchContext } from "../scenes/DemandDriver";
 import type { Vec3 } from "../scenes/vectors";
 import { crystalPoints, geometryStep, lerp, rawStonePoints, sceneFigures, type Point } from "./crystalGeometry";
 import { cameraFraming, chipFlight, chipOffset, crystalNetwork, linkDot, orbitingShards, roughenStone, shardVisibility, stoneChips, walkerAt, type CrystalNetwork } from "./crystalParts";
+import { markHeroShown } from "./heroShown";
 
 // The 3D engine's part of the crystal hero, loaded on its own: the cut crystal, the raw stone it
 // grows out of with its cracks and chips, the node network, the orbiting shards and the light.
@@ -24,7 +25,6 @@ export interface CrystalSceneProps {
   working: number;
   onContextLost: () => void;
   onContextRestored: () => void;
-  onCannotKeepUp: () => void;
   capture: string | null; // the key of the still picture being taken
   onCapture: (key: string, picture: string) => void;
 }
@@ -36,7 +36,7 @@ const captureAfterSeconds = 0.35;
 // The scene shows once its shaders are compiled, or after this long whatever they are doing.
 const compileWaitMs = 6000;
 const walkers = 4;
-const heroShownMark = "mirevast:hero-shown";
+const stayStill = () => undefined;
 
 // The canvas stays hidden until every shader of the scene is compiled, so that the first frame
 // shown is the finished one.
@@ -50,8 +50,7 @@ function CompileGate({ onShown }: { onShown: (atSeconds: number) => void }) {
       if (done) return;
       done = true;
       canvas.style.visibility = "";
-      // Benchmarks read when the first crystal showed.
-      performance.mark(heroShownMark);
+      markHeroShown();
       onShown(clock.getElapsedTime());
       invalidate();
     };
@@ -350,7 +349,7 @@ function Crystal({ progress, pulse, reducedMotion, cycle, polish, working }: Loo
 }
 
 function CrystalScene(props: CrystalSceneProps) {
-  const { size, animate, onContextLost, onContextRestored, onCannotKeepUp, capture } = props;
+  const { size, animate, onContextLost, onContextRestored, capture } = props;
   const [shownAt, setShownAt] = useState<number | null>(null);
   return (
     <Canvas
@@ -362,7 +361,9 @@ function CrystalScene(props: CrystalSceneProps) {
       onCreated={watchContext(onContextLost, onContextRestored)}
     >
       <CompileGate onShown={setShownAt} />
-      <DemandDriver animate={animate} onCannotKeepUp={capture !== null ? undefined : onCannotKeepUp} />
+      {/* A crystal that cannot keep moving stands still for good; a still picture being taken
+          needs its frames however slow they come. */}
+      <DemandDriver animate={animate} onCannotKeepUp={capture !== null ? undefined : stayStill} />
       {capture !== null && <Capture subject={capture} shownAt={shownAt} onCapture={props.onCapture} />}
       <Crystal progress={props.progress} pulse={props.pulse} reducedMotion={props.reducedMotion} cycle={props.cycle} polish={props.polish} working={props.working} />
       <Environment resolution={256} frames={1}>

@@ -3,6 +3,7 @@ import { DiamondGlyph } from "../DiamondGlyph";
 import type { GrowthProgress } from "../growthLevels";
 import { CrystalHero } from "./CrystalHero";
 import { nextToCapture, snapshotKey, useSnapshotStore, type SnapshotEntry } from "./diamondSnapshots";
+import { levelPictures } from "./levelPictures";
 import { webglSupport } from "./webgl";
 
 // A capture that has not answered by then (a stalled context, a hidden window) counts as failed.
@@ -31,15 +32,16 @@ function CaptureView({ entry, size }: { entry: SnapshotEntry; size: number }) {
 
 const failedTries = (failures: ReadonlyMap<string, number>) => [...failures.values()].reduce((sum, tries) => sum + tries, 0);
 
-// Still pictures of crystals for level lists: the first entry without a picture is drawn by one
-// invisible capture view, then the next in the same view; without WebGL there are none and the lists
-// keep their glyphs.
+// Still pictures of crystals for level lists: a level's own picture, carried with the program, or
+// else the first entry without a picture is drawn by one invisible capture view, then the next in
+// the same view; without WebGL none are drawn and those lists keep their glyphs.
 export function useDiamondSnapshots(entries: readonly SnapshotEntry[], size = 160): DiamondSnapshots {
   const pictures = useSnapshotStore((s) => s.pictures);
   const failures = useSnapshotStore((s) => s.failures);
   const capturer = useSnapshotStore((s) => s.capturer);
   const [owner] = useState(() => ({}));
-  const next = webglSupport().available ? nextToCapture(entries, pictures, failures) : undefined;
+  const drawn = entries.filter((entry) => !levelPictures.has(entry.key));
+  const next = webglSupport().available ? nextToCapture(drawn, pictures, failures) : undefined;
   const wanted = next !== undefined;
   useEffect(() => {
     const store = useSnapshotStore.getState();
@@ -48,7 +50,7 @@ export function useDiamondSnapshots(entries: readonly SnapshotEntry[], size = 16
   }, [wanted, capturer, owner]);
   useEffect(() => () => useSnapshotStore.getState().giveUpTurn(owner), [owner]);
   return {
-    picture: (key) => pictures.get(key),
+    picture: (key) => levelPictures.get(key) ?? pictures.get(key),
     // The view stays for the next picture; a failed try mounts a fresh one: the key counts them.
     capture: next && capturer === owner ? <CaptureView key={failedTries(failures)} entry={next} size={size} /> : null,
     done: !wanted,

@@ -1,3 +1,4 @@
+import { framesFor } from "../frameSchedule";
 import type { OrbModel, OrbVisualState, StateParameters } from "./orbModel";
 import { stateParameters, tiers } from "./orbModel";
 
@@ -154,7 +155,7 @@ export class OrbAnimator {
     const p = this.params;
     const pxPerSecond =
       R * (p.turnSpeed + 2 * Math.PI * (p.jitterAmplitude * p.jitterFrequency + p.breathAmplitude * p.breathFrequency));
-    return Math.max(1, Math.min(restMaxFps, Math.ceil(pxPerSecond / restStepPx)));
+    return framesFor(pxPerSecond, restStepPx, restMaxFps);
   }
 
   private resting(): boolean {

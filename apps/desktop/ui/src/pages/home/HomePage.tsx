@@ -1,16 +1,18 @@
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from "react";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router";
 import { useAiIdentity } from "../../client/api";
 import { useOrbAction, useOrbState } from "../../client/voice/orbState";
 import { CrystalHero } from "../../components/crystal/CrystalHero";
 import { LevelReadout } from "../../components/crystal/LevelReadout";
+import { framesFor } from "../../components/frameSchedule";
 import { growthProgress } from "../../components/growthLevels";
 import { OrbGlow } from "../../components/OrbGlow";
 import { usePageCovered } from "../../components/pageCovered";
 import { prefersReducedMotion } from "../../components/reducedMotion";
 import { PulsingPlaceholder } from "../../components/scenes/PulsingPlaceholder";
 import { useResponsiveSize } from "../../components/useResponsiveSize";
+import { useTimedMotion } from "../../components/useTimedMotion";
 import { useUserActivity } from "../../components/useUserActivity";
 import { VoiceControls } from "../../components/voice/VoiceControls";
 import { VoiceOrb } from "../../components/VoiceOrb";
@@ -18,7 +20,7 @@ import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { activeLanguage, formatLocale } from "../../texts/language";
 import { brainGraphOfMonth } from "./homeApi";
 import { BrainMiniCard, KpiTrendCard, type BrainGraph } from "./HomeCards";
-import { paneOrder, paneRoutes, paneSlots, paneViews, type PaneName } from "./homePanes";
+import { fastestFloat, paneFloat, paneOrder, paneRoutes, paneSlots, paneViews, type PaneName } from "./homePanes";
 import { dayText, pulseAt } from "./homeRules";
 import { ModulePane } from "./ModulePane";
 import { SetupChecklist } from "./SetupChecklist";
@@ -27,6 +29,9 @@ import { useHomeData } from "./useHomeData";
 import "./home.css";
 
 const stageKey = "mirevast.last-known-stage";
+// The panes float by half a pixel a frame: about three frames a second.
+const floatStepPx = 0.5;
+const floatMostFrames = 10;
 const pulseMs = 3200;
 const dockMs = 650;
 
@@ -37,6 +42,13 @@ function useClock(): Date {
     return () => clearInterval(timer);
   }, []);
   return now;
+}
+
+function floatPanes(panes: Partial<Record<PaneName, HTMLElement | null>>, seconds: number) {
+  for (const pane of paneOrder) {
+    const [x, y] = paneFloat(paneSlots[pane], seconds);
+    panes[pane]?.style.setProperty("translate", `${x.toFixed(2)}px ${y.toFixed(2)}px`);
+  }
 }
 
 // "Level N erreicht." and the hero's light when the level rose since it was last seen here.
@@ -82,8 +94,6 @@ export function HomePage() {
   const [docking, setDocking] = useState<PaneName | null>(null);
   const dockTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const active = useUserActivity();
-  // Where the crystal cannot keep moving, the panes' floating would cost as much: all stays still.
-  const [smooth, setSmooth] = useState(true);
   // Under the welcome splash and the tour of a first start the page shows nothing the user could
   // see: its crystal waits until the page is first uncovered (its start in a software renderer is
   // the dearest work of a first start), and stays after, a later dialog only holding its frames.
@@ -92,12 +102,20 @@ export function HomePage() {
   useEffect(() => {
     if (!covered) setUncovered(true);
   }, [covered]);
-  const cannotKeepUp = useCallback(() => setSmooth(false), []);
   const stage = useRef<HTMLElement>(null);
   const heroSize = Math.min(useResponsiveSize(280, 480, 0.4), useHeroRoom(stage));
   const orbSize = useResponsiveSize(90, 150, 0.14);
   const { orbState, orbLevel } = useOrbState();
   const orbAction = useOrbAction(orbState);
+  const panes = useRef<Partial<Record<PaneName, HTMLButtonElement | null>>>({});
+  const [reducedMotion] = useState(prefersReducedMotion);
+  // Where the panes stand until they float: on their paths, as a float paused there.
+  useLayoutEffect(() => floatPanes(panes.current, performance.now() / 1000), []);
+  useTimedMotion(
+    (seconds) => floatPanes(panes.current, seconds),
+    framesFor(fastestFloat, floatStepPx, floatMostFrames),
+    active && !covered && docking === null && !reducedMotion,
+  );
 
   useEffect(() => () => clearTimeout(dockTimer.current), []);
 
@@ -124,7 +142,7 @@ export function HomePage() {
   const dateLine = `${new Intl.DateTimeFormat(locale, { weekday: "long", day: "numeric", month: "long" }).format(now)} · ${new Intl.DateTimeFormat(locale, { hour: "2-digit", minute: "2-digit" }).format(now)}`;
 
   return (
-    <div className={`mv-home${active && smooth && !covered ? "" : " mv-home--still"}`} lang={i18n.language}>
+    <div className="mv-home" lang={i18n.language}>
       <header className="mv-home__header">
         <div>
           <h1>{name ? t("greeting", { name }) : t("greetingNoName")}</h1>
@@ -158,7 +176,6 @@ export function HomePage() {
               showLabel={false}
               pulse={pulse}
               busy={orbState !== "idle" && orbState !== "sleep"}
-              onCannotKeepUp={cannotKeepUp}
             />
           ) : (
             // Under a covering layer it stands still: a pulse beneath the tour's blur has the whole
@@ -169,6 +186,9 @@ export function HomePage() {
         {paneOrder.map((pane) => (
           <ModulePane
             key={pane}
+            ref={(element) => {
+              panes.current[pane] = element;
+            }}
             view={views[pane]}
             slot={paneSlots[pane]}
             docking={docking === pane}

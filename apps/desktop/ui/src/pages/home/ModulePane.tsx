@@ -1,4 +1,4 @@
-import type { CSSProperties } from "react";
+import type { CSSProperties, Ref } from "react";
 import type { TrendPoint } from "./homeRules";
 import { headlineFont, splitAmountUnit } from "./homeRules";
 import { TrendSparkline } from "./TrendSparkline";
@@ -43,13 +43,15 @@ function lightOf(slot: PaneSlot) {
   return { x: 50 + (46 * dx) / r, y: 50 + (46 * dy) / r, opacity: 0.045 + 0.045 * proximity };
 }
 
-export function ModulePane({ view, slot, docking, receding, onOpen, openWord }: {
+// `ref` is the pane's button, which the page floats.
+export function ModulePane({ view, slot, docking, receding, onOpen, openWord, ref }: {
   view: PaneView;
   slot: PaneSlot;
   docking: boolean;
   receding: boolean;
   onOpen: () => void;
   openWord: string;
+  ref?: Ref<HTMLButtonElement>;
 }) {
   const split = view.unit !== undefined ? { value: view.headline, unit: view.unit } : splitAmountUnit(view.headline);
   const light = lightOf(slot);
@@ -57,8 +59,6 @@ export function ModulePane({ view, slot, docking, receding, onOpen, openWord }: 
     "--mv-pane-left": `${slot.left}%`,
     "--mv-pane-top": `${slot.top}%`,
     "--mv-pane-colour": slot.primary,
-    "--mv-pane-delay": `${slot.delay}s`,
-    "--mv-pane-float": `${17 + 3 * (slot.variant % 3)}s`,
     "--mv-pane-light-x": `${light.x}%`,
     "--mv-pane-light-y": `${light.y}%`,
     "--mv-pane-light": String(light.opacity),
@@ -66,7 +66,8 @@ export function ModulePane({ view, slot, docking, receding, onOpen, openWord }: 
   return (
     <button
       type="button"
-      className={`mv-home-pane mv-home-pane--float${slot.variant % 3}${docking ? " mv-home-pane--docking" : ""}${receding ? " mv-home-pane--receding" : ""}`}
+      ref={ref}
+      className={`mv-home-pane${docking ? " mv-home-pane--docking" : ""}${receding ? " mv-home-pane--receding" : ""}`}
       style={style}
       aria-label={`${view.title} ${openWord} — ${paneStatusWords[view.status]}`}
       onClick={onOpen}

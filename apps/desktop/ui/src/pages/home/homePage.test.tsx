@@ -1,12 +1,13 @@
-import { render, screen, waitFor, within } from "@testing-library/react";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { installFakeTransport } from "../../testing/fakeTransport";
 import { resetStores } from "../../testing/resetStores";
 import { HomePage } from "./HomePage";
 import { startupBriefing } from "./startupBriefing";
 
 afterEach(() => {
+  vi.useRealTimers();
   resetStores();
   localStorage.clear();
 });
@@ -61,5 +62,36 @@ describe("the home page", () => {
     expect(await screen.findByText("<b>Laden</b> · wiederkehrend")).toBeTruthy();
     expect(await screen.findByText("LEVEL 3 · FORMATION")).toBeTruthy();
     await waitFor(() => expect(screen.getByText("Erste Schritte (2/4)")).toBeTruthy());
+  });
+
+  it("floats its panes a few frames a second while the owner is active, and holds them once they are away", async () => {
+    renderHome({});
+    await screen.findByText("Guten Tag, Eva.");
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "performance"] });
+    const panes = screen.getAllByRole("button", { name: / öffnen — / });
+    let moves = 0;
+    let last = panes.map((pane) => pane.style.translate).join();
+    const watch = (ms: number) => {
+      for (let at = 0; at < ms; at += 10) {
+        act(() => void vi.advanceTimersByTime(10));
+        const now = panes.map((pane) => pane.style.translate).join();
+        if (now !== last) moves += 1;
+        last = now;
+      }
+    };
+    watch(3000);
+    expect(moves).toBe(0);
+    act(() => void window.dispatchEvent(new Event("pointermove")));
+    watch(9000);
+    expect(moves).toBeGreaterThanOrEqual(20);
+    expect(moves).toBeLessThanOrEqual(3 * 9 + 1);
+    for (const pane of panes) {
+      const [x, y] = pane.style.translate.split(" ").map(parseFloat);
+      expect(Math.hypot(x, y)).toBeLessThanOrEqual(6.5);
+    }
+    watch(1500); // ten seconds after the last input the owner counts as away
+    moves = 0;
+    watch(5000);
+    expect(moves).toBe(0);
   });
 });

@@ -17,6 +17,26 @@ export const paneSlots: Record<PaneName, PaneSlot> = {
   invoices: { left: 75.4, top: 64, variant: 1, delay: -13, primary: "#9D5CFF", light: "#D2AEFF" },
 };
 
+// The panes' three floats: where each one's path turns back, in pixels, and how long the way out
+// and back takes (17, 20 and 23 s).
+const floatPeaks: readonly (readonly [number, number])[] = [
+  [0, -6],
+  [4, -4],
+  [-4, -5],
+];
+const floatSeconds = (variant: number) => 17 + 3 * (variant % 3);
+
+// Where a pane of the slot floats at `seconds`: out to its peak and back, eased at both ends, its
+// delay a head start.
+export function paneFloat(slot: PaneSlot, seconds: number): readonly [number, number] {
+  const [x, y] = floatPeaks[slot.variant % 3];
+  const out = (1 - Math.cos((2 * Math.PI * (seconds - slot.delay)) / floatSeconds(slot.variant))) / 2;
+  return [x * out, y * out];
+}
+
+// The fastest any pane floats, in pixels a second (about 1.1).
+export const fastestFloat = Math.max(...floatPeaks.map(([x, y], variant) => (Math.hypot(x, y) * Math.PI) / floatSeconds(variant)));
+
 export const paneRoutes: Record<PaneName, string> = {
   commerce: "/commerce",
   payouts: "/payouts",
