@@ -162,7 +162,8 @@ std::string no_hand_over_text(const RunningProgram& holder, std::chrono::millise
            " Sekunden ein Aufruf von „mirevast call“. Warte, bis er endet, oder beende ihn, und "
            "starte Mirevast dann erneut.";
   }
-  return "Ein anderer Start von Mirevast auf diesem Profil ist seit " + std::to_string(waited_seconds) +
+  return "Ein anderer Start von Mirevast auf diesem Profil ist seit " +
+         std::to_string(waited_seconds) +
          " Sekunden nicht fertig geworden. Beende ihn und starte Mirevast erneut.";
 }
 
