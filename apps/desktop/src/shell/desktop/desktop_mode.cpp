@@ -208,10 +208,21 @@ void paint_tiles_on_processor() {
   g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
 }
 
+// The page's script engine makes a full collection only once 32 MB were allocated since the
+// last one; the pages left behind (their detached elements, held by their script objects) stay
+// until then, and the window's pages allocate less than that, so every page visited stayed: the
+// web process grew by about 45 % over 50 page switches. From 8 MB on it collects them as it goes
+// (about 16 % then). Set before the web process inherits the environment; a value the user set
+// stands.
+void collect_pages_left_behind() {
+  g_setenv("JSC_largeHeapSize", "8388608", FALSE);
+}
+
 }  // namespace
 
 int run_desktop_mode(int argc, char** argv, const app::PlatformFactory& platform) {
   paint_tiles_on_processor();
+  collect_pages_left_behind();
   ApplicationContext context = create_application_context(embedded_front_end());
   std::error_code ec;
   auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
