@@ -2,7 +2,7 @@
 import i18n from "i18next";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { applyLanguage, applySettingsLanguage, localeStorageKey, storedLanguage } from "./language";
-import { parseEuroInput } from "./money";
+import { readNumberField } from "./numberInput";
 
 afterEach(async () => {
   await i18n.changeLanguage("de");
@@ -61,8 +61,9 @@ describe("texts", () => {
   });
 
   it("reads amounts in the language shown", async () => {
-    expect(parseEuroInput("12.50")).toBe(1250_00);
+    expect(readNumberField("1.234", "money")).toEqual({ value: 1234_00 });
     await i18n.changeLanguage("en");
-    expect(parseEuroInput("12.50")).toBe(1250);
+    expect(readNumberField("1.234", "money")).toEqual({ problem: "decimals" });
+    expect(readNumberField("1,234", "money")).toEqual({ value: 1234_00 });
   });
 });

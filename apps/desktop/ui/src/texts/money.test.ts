@@ -1,31 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { formatLocale } from "./language";
-import { formatCents, parseEuroInput } from "./money";
-
-describe("parseEuroInput", () => {
-  it.each([
-    ["1.234,56 €", 123456],
-    ["12,5", 1250],
-    ["0,005", 1],
-    ["  7 €  ", 700],
-    ["1 234,5", 123450],
-    ["-3,20", -320],
-    ["1,5,0", null],
-    ["", null],
-    ["   ", null],
-    ["€", null],
-    ["abc", null],
-    ["Infinity", null],
-  ])("German %j gives %j", (text, cents) => expect(parseEuroInput(text, "de")).toBe(cents));
-
-  it.each([
-    ["12.50", 1250],
-    ["1,234.56 €", 123456],
-    ["0.005", 1],
-    ["1.5.0", null],
-    ["12,5", 12500],
-  ])("English %j gives %j", (text, cents) => expect(parseEuroInput(text, "en")).toBe(cents));
-});
+import { formatCents } from "./money";
 
 describe("formatCents", () => {
   it("writes German amounts with a no-break space before the euro sign", () => {

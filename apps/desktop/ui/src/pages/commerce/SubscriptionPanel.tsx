@@ -3,8 +3,9 @@ import { useTranslation } from "react-i18next";
 import { Badge } from "../../components/Badge";
 import { Button } from "../../components/Button";
 import { Input } from "../../components/Input";
+import { NumberField } from "../../components/NumberField";
 import { Select } from "../../components/Select";
-import { formatCents, parseEuroInput } from "../../texts/money";
+import { formatCents } from "../../texts/money";
 import { todayIso } from "../../texts/todayIso";
 import type { NewSubscription, Subscription } from "./commerceTypes";
 
@@ -26,7 +27,9 @@ export function SubscriptionPanel({ subscriptions, mrr, cloud, onCreate, onToggl
   const [name, setName] = useState("");
   const [email, setEmail] = useState("");
   const [plan, setPlan] = useState("");
-  const [amount, setAmount] = useState("");
+  const [amount, setAmount] = useState<number | null>(null);
+  // Set when "Hinzufügen" found no amount, until the amount changes.
+  const [amountRefused, setAmountRefused] = useState(false);
   const [period, setPeriod] = useState<string>("monthly");
   const [startedAt, setStartedAt] = useState(todayIso);
 
@@ -36,15 +39,18 @@ export function SubscriptionPanel({ subscriptions, mrr, cloud, onCreate, onToggl
     setName("");
     setEmail("");
     setPlan("");
-    setAmount("");
+    setAmount(null);
+    setAmountRefused(false);
     setPeriod("monthly");
     setStartedAt(todayIso());
     setOpen(false);
   };
 
   const add = async () => {
-    const cents = parseEuroInput(amount);
-    if (name.trim() === "" || plan.trim() === "" || cents === null) return;
+    const cents = amount;
+    // NaN: the field could not read what stands in it, and says so beside it.
+    if (cents === null) setAmountRefused(true);
+    if (name.trim() === "" || plan.trim() === "" || cents === null || Number.isNaN(cents)) return;
     const trimmedEmail = email.trim();
     try {
       await onCreate({
@@ -104,7 +110,17 @@ export function SubscriptionPanel({ subscriptions, mrr, cloud, onCreate, onToggl
           <Input aria-label={t("subscriptions.customerName")} placeholder={t("subscriptions.customerName")} value={name} onChange={(event) => setName(event.currentTarget.value)} />
           <Input aria-label={t("subscriptions.email")} placeholder={t("subscriptions.email")} value={email} onChange={(event) => setEmail(event.currentTarget.value)} />
           <Input aria-label={t("subscriptions.plan")} placeholder={t("subscriptions.plan")} value={plan} onChange={(event) => setPlan(event.currentTarget.value)} />
-          <Input aria-label={t("subscriptions.amount")} placeholder={t("subscriptions.amount")} inputMode="decimal" value={amount} onChange={(event) => setAmount(event.currentTarget.value)} />
+          <NumberField
+            kind="money"
+            aria-label={t("subscriptions.amount")}
+            placeholder={t("subscriptions.amount")}
+            value={amount}
+            note={amountRefused ? t("subscriptions.amountMissing") : null}
+            onValueChange={(cents) => {
+              setAmountRefused(false);
+              setAmount(cents);
+            }}
+          />
           <Select aria-label={t("subscriptions.interval")} value={period} onChange={(event) => setPeriod(event.currentTarget.value)}>
             {intervals.map((value) => (
               <option key={value} value={value}>

@@ -1,11 +1,10 @@
-import { useState, type KeyboardEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { Button } from "../../components/Button";
 import { Input } from "../../components/Input";
+import { NumberField } from "../../components/NumberField";
 import { Select } from "../../components/Select";
-import { formatCents, parseEuroInput } from "../../texts/money";
+import { formatCents } from "../../texts/money";
 import { lineTotal } from "./draftTotals";
-import { euroText } from "../../texts/euroText";
 import { taxRates, type DraftLine } from "./invoiceTypes";
 
 interface Props {
@@ -19,65 +18,6 @@ interface Props {
 
 let nextKey = 0;
 export const newLineKey = () => `line-${++nextKey}`;
-
-// Enter leaves the field (and so takes the edit); Escape puts the old text back first.
-function leaveOn(event: KeyboardEvent<HTMLInputElement>, original: string) {
-  if (event.key === "Enter") event.currentTarget.blur();
-  if (event.key === "Escape") {
-    event.currentTarget.value = original;
-    event.currentTarget.blur();
-  }
-}
-
-function PriceField({ cents, label, disabled, onCommit }: { cents: number; label: string; disabled: boolean; onCommit: (cents: number) => void }) {
-  const shown = euroText(cents);
-  const [text, setText] = useState(shown);
-  const [editing, setEditing] = useState(false);
-  return (
-    <Input
-      aria-label={label}
-      inputMode="decimal"
-      disabled={disabled}
-      value={editing ? text : shown}
-      onFocus={() => {
-        setText(shown);
-        setEditing(true);
-      }}
-      onChange={(event) => setText(event.target.value)}
-      onKeyDown={(event) => {
-        if (event.key === "Escape") setText(shown);
-        leaveOn(event, shown);
-      }}
-      onBlur={(event) => {
-        setEditing(false);
-        const parsed = parseEuroInput(event.currentTarget.value);
-        if (parsed !== null && parsed !== cents) onCommit(parsed);
-      }}
-    />
-  );
-}
-
-function QuantityField({ quantity, label, disabled, onCommit }: { quantity: number; label: string; disabled: boolean; onCommit: (quantity: number) => void }) {
-  const [text, setText] = useState<string | null>(null);
-  return (
-    <Input
-      aria-label={label}
-      inputMode="numeric"
-      disabled={disabled}
-      value={text ?? String(quantity)}
-      onChange={(event) => setText(event.target.value)}
-      onKeyDown={(event) => {
-        if (event.key === "Escape") setText(String(quantity));
-        leaveOn(event, String(quantity));
-      }}
-      onBlur={(event) => {
-        setText(null);
-        const value = event.currentTarget.value.trim();
-        if (/^\d+$/.test(value) && Number.parseInt(value, 10) !== quantity) onCommit(Number.parseInt(value, 10));
-      }}
-    />
-  );
-}
 
 // The draft's lines: description, whole quantity, price in euros, the rate, and the line total.
 export function LineEditor({ lines, currency, smallBusiness, defaultRateBp, disabled, onChange }: Props) {
@@ -116,19 +56,26 @@ export function LineEditor({ lines, currency, smallBusiness, defaultRateBp, disa
                     />
                   </td>
                   <td className="mv-invoice-lines__quantity-cell" data-label={t("lines.quantity")}>
-                    <QuantityField
-                      quantity={line.quantity}
-                      label={`${t("lines.quantity")} ${index + 1}`}
+                    <NumberField
+                      kind="whole"
+                      aria-label={`${t("lines.quantity")} ${index + 1}`}
                       disabled={disabled}
-                      onCommit={(quantity) => change(index, { quantity })}
+                      leaveOnEnter
+                      value={line.quantity}
+                      emptyAs={0}
+                      onValueChange={(quantity) => change(index, { quantity: quantity ?? 0 })}
                     />
                   </td>
                   <td className="mv-invoice-lines__price-cell" data-label={t("lines.unitPrice")}>
-                    <PriceField
-                      cents={line.unitPriceCents}
-                      label={`${t("lines.unitPrice")} ${index + 1}`}
+                    <NumberField
+                      kind="money"
+                      allowNegative
+                      aria-label={`${t("lines.unitPrice")} ${index + 1}`}
                       disabled={disabled}
-                      onCommit={(unitPriceCents) => change(index, { unitPriceCents })}
+                      leaveOnEnter
+                      value={line.unitPriceCents}
+                      emptyAs={0}
+                      onValueChange={(unitPriceCents) => change(index, { unitPriceCents: unitPriceCents ?? 0 })}
                     />
                   </td>
                   <td className="mv-invoice-lines__rate-cell" data-label={smallBusiness ? undefined : t("lines.tax")}>

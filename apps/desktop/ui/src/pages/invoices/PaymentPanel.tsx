@@ -3,15 +3,15 @@ import { useTranslation } from "react-i18next";
 import { errorMessage, isUnconfirmedWrite } from "../../client/errors";
 import { Button } from "../../components/Button";
 import { Input } from "../../components/Input";
+import { NumberField } from "../../components/NumberField";
 import { ModuleSection } from "../../components/ModuleSection";
 import { Select } from "../../components/Select";
 import { bumpDomains } from "../../refresh/domainStore";
 import { useDomainQuery } from "../../refresh/useDomainQuery";
-import { formatCents, parseEuroInput } from "../../texts/money";
+import { formatCents } from "../../texts/money";
 import { useMoneyWrite, type ErrorLine } from "../../writes/useMoneyWrite";
 import { useWriteIntent } from "../../writes/useWriteIntent";
 import { AttemptList } from "../../writes/AttemptList";
-import { euroText } from "../../texts/euroText";
 import { formatIsoDate, paymentAttemptSummary, readBackPaymentRequest } from "./invoiceRequest";
 import { invoicesApi, type PaymentRequest } from "./invoicesApi";
 import { paymentMethods, type ListedInvoice, type Payment } from "./invoiceTypes";
@@ -36,7 +36,7 @@ export function PaymentPanel({ invoice, cloud, signedIn, onClose, onError }: Pro
   const stale = useRef(false);
   const [staleFailed, setStaleFailed] = useState(false);
   const [paidOn, setPaidOn] = useState(todayIso);
-  const [amount, setAmount] = useState(() => euroText(invoice.remainingCents > 0 ? invoice.remainingCents : invoice.totalCents));
+  const [amount, setAmount] = useState<number | null>(invoice.remainingCents > 0 ? invoice.remainingCents : invoice.totalCents);
   const [method, setMethod] = useState<string>("bank_transfer");
   const [note, setNote] = useState("");
   const money = (cents: number) => formatCents(cents, invoice.currency);
@@ -69,15 +69,16 @@ export function PaymentPanel({ invoice, cloud, signedIn, onClose, onError }: Pro
       () => void load(),
     );
     if (!booked) return;
-    setAmount("");
+    setAmount(null);
     setNote("");
     stale.current = true;
     bumpDomains(paymentDomains);
   };
 
   const record = () => {
-    const cents = parseEuroInput(amount);
-    if (cents === null || cents <= 0) {
+    const cents = amount;
+    // NaN, what the field could not read, is no amount either.
+    if (cents === null || !(cents > 0)) {
       onError(t("payments.amountMissing"));
       return;
     }
@@ -156,7 +157,7 @@ export function PaymentPanel({ invoice, cloud, signedIn, onClose, onError }: Pro
           </label>
           <label className="mv-invoice-field">
             <span>{t("payments.amount")}</span>
-            <Input inputMode="decimal" value={amount} onChange={(event) => setAmount(event.target.value)} />
+            <NumberField kind="money" value={amount} onValueChange={setAmount} />
           </label>
           <label className="mv-invoice-field">
             <span>{t("payments.method")}</span>

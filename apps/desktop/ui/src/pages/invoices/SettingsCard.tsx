@@ -3,6 +3,7 @@ import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../client/errors";
 import { Button } from "../../components/Button";
 import { Input } from "../../components/Input";
+import { NumberField } from "../../components/NumberField";
 import { ModuleSection } from "../../components/ModuleSection";
 import { Toggle } from "../../components/Toggle";
 import { invoicesApi } from "./invoicesApi";
@@ -19,13 +20,6 @@ const groups: { title: string; fields: FieldName[] }[] = [
   { title: "payment", fields: ["bankIban", "bankBic", "paymentTermsDays", "footerNote"] },
 ];
 
-// The rate is typed in percent and kept in basis points.
-export const rateBpOf = (percent: string): number | null => {
-  const value = Number(percent.trim().replace(",", "."));
-  return percent.trim() !== "" && Number.isFinite(value) ? Math.round(value * 100) : null;
-};
-const percentOf = (bp: number) => String(bp / 100).replace(".", ",");
-
 interface Props {
   settings: InvoiceSettings;
   onSaved: (settings: InvoiceSettings) => void;
@@ -35,13 +29,19 @@ interface Props {
 export function SettingsCard({ settings, onSaved }: Props) {
   const { t } = useTranslation("invoices");
   const [form, setForm] = useState(settings);
-  const [rate, setRate] = useState(percentOf(settings.defaultTaxRateBp));
+  // The rate is typed in percent and kept in basis points.
+  const [rate, setRate] = useState<number | null>(settings.defaultTaxRateBp);
   const [status, setStatus] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
   const set = (patch: Partial<InvoiceSettings>) => setForm((current) => ({ ...current, ...patch }));
 
   const save = async () => {
-    const saved = { ...form, defaultTaxRateBp: rateBpOf(rate) ?? form.defaultTaxRateBp };
+    // A field whose text is not read (NaN), or an empty rate, is not saved as what it held.
+    if (rate === null || Number.isNaN(rate) || Number.isNaN(form.paymentTermsDays)) {
+      setStatus(t("settings.unreadable"));
+      return;
+    }
+    const saved = { ...form, defaultTaxRateBp: rate };
     setSaving(true);
     try {
       await invoicesApi.saveSettings(saved);
@@ -74,16 +74,11 @@ export function SettingsCard({ settings, onSaved }: Props) {
       </label>
     );
     if (name === "defaultTaxRateBp") {
-      return labelled(<Input inputMode="decimal" value={rate} onChange={(event) => setRate(event.target.value)} />);
+      return labelled(<NumberField kind="percent" value={rate} onValueChange={setRate} />);
     }
     if (name === "paymentTermsDays") {
       return labelled(
-        <Input
-          type="number"
-          min={0}
-          value={form.paymentTermsDays === 0 ? "" : String(form.paymentTermsDays)}
-          onChange={(event) => set({ paymentTermsDays: Math.max(0, Number.parseInt(event.target.value, 10) || 0) })}
-        />,
+        <NumberField kind="whole" emptyAs={0} value={form.paymentTermsDays} onValueChange={(days) => set({ paymentTermsDays: days ?? 0 })} />,
       );
     }
     const upper = name === "issuerCountryCode";

@@ -14,6 +14,9 @@ export function draftValidationError(draft: Draft, totalCents: number, t: TFunct
   if (draft.items.length === 0) return t("validation.noLines");
   for (const [at, line] of draft.items.entries()) {
     if (line.description.trim() === "") return t("validation.description", { index: at + 1 });
+    // What stands in the field and cannot be read is never sent as the value it had before.
+    if (Number.isNaN(line.quantity)) return t("validation.quantityUnreadable", { index: at + 1 });
+    if (Number.isNaN(line.unitPriceCents)) return t("validation.priceUnreadable", { index: at + 1 });
     if (!(line.quantity > 0)) return t("validation.quantity", { index: at + 1 });
   }
   if (lacksRequiredAddress(draft, totalCents)) return t("validation.fullAddress");

@@ -3,7 +3,7 @@ import { useTranslation } from "react-i18next";
 import { Button } from "../../components/Button";
 import { Input } from "../../components/Input";
 import { ModuleSection } from "../../components/ModuleSection";
-import { parseEuroInput } from "../../texts/money";
+import { NumberField } from "../../components/NumberField";
 import { todayIso } from "../../texts/todayIso";
 import { bumpPayoutDomains, type PayoutWrites } from "./usePayoutWrites";
 
@@ -12,7 +12,9 @@ import { bumpPayoutDomains, type PayoutWrites } from "./usePayoutWrites";
 export function ManualPayoutForm({ writes }: { writes: PayoutWrites }) {
   const { t } = useTranslation("payouts");
   const [date, setDate] = useState(todayIso);
-  const [amount, setAmount] = useState("");
+  const [amount, setAmount] = useState<number | null>(null);
+  // Set when the button was pressed without an amount above 0, until the amount changes.
+  const [refused, setRefused] = useState(false);
   const [reference, setReference] = useState("");
   const [description, setDescription] = useState("");
   const { outstanding, outstandingRequest, write } = writes;
@@ -22,12 +24,16 @@ export function ManualPayoutForm({ writes }: { writes: PayoutWrites }) {
       if (outstandingRequest) await writes.retry(outstandingRequest);
       return;
     }
-    const cents = parseEuroInput(amount);
-    if (cents === null || cents <= 0) return;
+    const cents = amount;
+    // Not sent: nothing, zero or less, or what the field could not read (NaN, noted beside it).
+    if (cents === null || !(cents > 0)) {
+      setRefused(true);
+      return;
+    }
     const trimmed = reference.trim();
     const created = await writes.send({ occurredOn: date, amountCents: cents, currency: "EUR", customerReference: trimmed === "" ? null : trimmed, description });
     if (!created) return;
-    setAmount("");
+    setAmount(null);
     setDescription("");
     setReference("");
     bumpPayoutDomains();
@@ -48,7 +54,15 @@ export function ManualPayoutForm({ writes }: { writes: PayoutWrites }) {
         </label>
         <label className="mv-payout-field">
           <span>{t("manual.amount")}</span>
-          <Input inputMode="decimal" value={amount} onChange={(event) => setAmount(event.currentTarget.value)} />
+          <NumberField
+            kind="money"
+            value={amount}
+            note={refused ? t("edit.amountMissing") : null}
+            onValueChange={(cents) => {
+              setRefused(false);
+              setAmount(cents);
+            }}
+          />
         </label>
         <label className="mv-payout-field">
           <span>{t("manual.reference")}</span>

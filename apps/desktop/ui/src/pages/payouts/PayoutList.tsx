@@ -5,8 +5,7 @@ import { errorMessage } from "../../client/errors";
 import { Button } from "../../components/Button";
 import { EmptyState } from "../../components/EmptyState";
 import { Input } from "../../components/Input";
-import { euroText } from "../../texts/euroText";
-import { parseEuroInput } from "../../texts/money";
+import { NumberField } from "../../components/NumberField";
 import { amountText } from "./amountText";
 import type { Payout } from "./payoutTypes";
 import { formatGermanTime } from "../../texts/formatTime";
@@ -35,14 +34,14 @@ function metaLine(payout: Payout, t: TFunction<"payouts">): string {
 function EditRow({ payout, onSave, onClose }: { payout: Payout; onSave: Props["onUpdate"]; onClose: () => void }) {
   const { t } = useTranslation("payouts");
   const [date, setDate] = useState(payout.occurredOn);
-  const [amount, setAmount] = useState(() => euroText(payout.amountCents));
+  const [amount, setAmount] = useState<number | null>(payout.amountCents);
   const [description, setDescription] = useState(payout.description);
   const [error, setError] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
 
   const save = async () => {
-    const cents = parseEuroInput(amount);
-    if (cents === null || cents <= 0) {
+    const cents = amount;
+    if (cents === null || !(cents > 0)) {
       setError(t("edit.amountMissing"));
       return;
     }
@@ -72,7 +71,7 @@ function EditRow({ payout, onSave, onClose }: { payout: Payout; onSave: Props["o
       </label>
       <label className="mv-payout-field">
         <span>{t("edit.amount")}</span>
-        <Input inputMode="decimal" value={amount} onChange={(event) => setAmount(event.currentTarget.value)} />
+        <NumberField kind="money" value={amount} onValueChange={setAmount} />
       </label>
       <label className="mv-payout-field mv-payout-edit__wide">
         <span>{t("edit.description")}</span>

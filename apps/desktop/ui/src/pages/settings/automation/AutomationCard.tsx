@@ -6,6 +6,7 @@ import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
+import { NumberField } from "../../../components/NumberField";
 import { Select } from "../../../components/Select";
 import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import { formatGermanTime } from "../../../texts/formatTime";
@@ -40,7 +41,7 @@ export function AutomationCard() {
   const [kind, setKind] = useState<NewJob["kind"]>("reminder");
   const [title, setTitle] = useState("");
   const [text, setText] = useState("");
-  const [minutes, setMinutes] = useState("60");
+  const [minutes, setMinutes] = useState<number | null>(60);
   const [daily, setDaily] = useState("");
   const [busy, setBusy] = useState(false);
   const [actionError, setActionError] = useState<string | null>(null);
@@ -59,14 +60,17 @@ export function AutomationCard() {
     }
   };
 
-  const create = () =>
+  const create = () => {
+    const schedule = scheduleOf(minutes, daily);
+    if (!schedule) return;
     void act(
-      () => automationApi.create({ kind, title, text: kind === "reminder" ? text : "", schedule: scheduleOf(minutes, daily) }),
+      () => automationApi.create({ kind, title, text: kind === "reminder" ? text : "", schedule }),
       () => {
         setTitle("");
         setText("");
       },
     );
+  };
 
   const unread = listed?.notices.filter((notice) => notice.readAt === null).length ?? 0;
 
@@ -97,14 +101,7 @@ export function AutomationCard() {
         <div className="mv-automation__schedule">
           <label className="mv-automation__part">
             {t("every")}
-            <Input
-              className="mv-automation__minutes"
-              type="number"
-              inputMode="numeric"
-              value={minutes}
-              aria-label={t("minutes")}
-              onChange={(e) => setMinutes(e.target.value)}
-            />
+            <NumberField kind="whole" className="mv-automation__minutes" value={minutes} aria-label={t("minutes")} onValueChange={setMinutes} />
           </label>
           <label className="mv-automation__part">
             {t("minutesOr")}

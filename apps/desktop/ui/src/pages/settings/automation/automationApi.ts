@@ -42,11 +42,12 @@ export const automationApi = {
   markRead: (id: number) => invoke<null>("automation_mark_read", { id }),
 };
 
-// A filled daily field wins; otherwise the minutes as typed (an empty field sends 0, which the
-// back end refuses with its own text).
-export function scheduleOf(minutes: string, daily: string): Schedule {
+// A filled daily field wins; otherwise the minutes field's number (an empty field sends 0, which
+// the back end refuses with its own text). Nothing while the minutes cannot be read (NaN): the
+// field says why.
+export function scheduleOf(minutes: number | null, daily: string): Schedule | null {
   const at = daily.trim();
   if (at) return { kind: "daily", at };
-  const count = Number(minutes.trim());
-  return { kind: "every", minutes: Number.isFinite(count) ? count : 0 };
+  if (minutes !== null && Number.isNaN(minutes)) return null;
+  return { kind: "every", minutes: minutes ?? 0 };
 }

@@ -18,10 +18,12 @@ const job: AutomationJob = {
 };
 
 describe("the recurring jobs card", () => {
-  it("sends the daily time when it is filled, else the minutes as typed", () => {
-    expect(scheduleOf("60", " 08:30 ")).toEqual({ kind: "daily", at: "08:30" });
-    expect(scheduleOf("90", "  ")).toEqual({ kind: "every", minutes: 90 });
-    expect(scheduleOf("", "")).toEqual({ kind: "every", minutes: 0 });
+  it("sends the daily time when it is filled, else the minutes, and nothing for unreadable minutes", () => {
+    expect(scheduleOf(60, " 08:30 ")).toEqual({ kind: "daily", at: "08:30" });
+    expect(scheduleOf(Number.NaN, "08:30")).toEqual({ kind: "daily", at: "08:30" });
+    expect(scheduleOf(90, "  ")).toEqual({ kind: "every", minutes: 90 });
+    expect(scheduleOf(null, "")).toEqual({ kind: "every", minutes: 0 });
+    expect(scheduleOf(Number.NaN, "")).toBeNull();
   });
 
   it("creates a job, empties its name and text, and shows the back end's refusal", async () => {

@@ -3,11 +3,11 @@ import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { Button } from "../../../components/Button";
 import { Input } from "../../../components/Input";
+import { NumberField } from "../../../components/NumberField";
 import { Select } from "../../../components/Select";
-import { activeLanguage } from "../../../texts/language";
 import { SettingError } from "../SettingError";
 import type { BusinessGoal, GoalDefinition } from "./goalsApi";
-import { amountText, checkGoalForm, currentMonth } from "./goalRules";
+import { checkGoalForm, currentMonth } from "./goalRules";
 import { goalLabel, goalTypes, isKnownGoalType } from "./goalTypes";
 
 interface Props {
@@ -22,7 +22,7 @@ export function GoalForm({ goal, save, close }: Props) {
   const { t } = useTranslation("goals");
   const month = currentMonth();
   const [type, setType] = useState(goal?.goalType ?? goalTypes[0]);
-  const [amount, setAmount] = useState(goal ? amountText(goal.targetValueCents, activeLanguage()) : "");
+  const [amount, setAmount] = useState<number | null>(goal?.targetValueCents ?? null);
   const [start, setStart] = useState(goal?.periodStart ?? month.start);
   const [end, setEnd] = useState(goal?.periodEnd ?? month.end);
   const [error, setError] = useState<string | null>(null);
@@ -31,7 +31,7 @@ export function GoalForm({ goal, save, close }: Props) {
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
-    const checked = checkGoalForm(amount, start, end, activeLanguage());
+    const checked = checkGoalForm(amount, start, end);
     if ("refusal" in checked) {
       setError(t(`refusals.${checked.refusal}`));
       return;
@@ -65,12 +65,7 @@ export function GoalForm({ goal, save, close }: Props) {
       </label>
       <label className="mv-settings-field">
         {t("amount")}
-        <Input
-          inputMode="decimal"
-          placeholder={t("amountPlaceholder")}
-          value={amount}
-          onChange={(event) => setAmount(event.target.value)}
-        />
+        <NumberField kind="money" placeholder={t("amountPlaceholder")} value={amount} onValueChange={setAmount} />
       </label>
       <div className="mv-goal-form__period">
         <label className="mv-settings-field">

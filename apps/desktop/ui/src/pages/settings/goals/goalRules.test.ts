@@ -1,29 +1,13 @@
 import { describe, expect, it } from "vitest";
-import { amountText, checkGoalForm, currentMonth, goalStanding, periodText } from "./goalRules";
+import { checkGoalForm, currentMonth, goalStanding, periodText } from "./goalRules";
 
 describe("the goal form's checks", () => {
-  it.each([
-    ["1.234,5", { cents: 123450 }],
-    ["12,345", { cents: 1235 }],
-    ["0,01 €", { cents: 1 }],
-    ["0", { refusal: "amount" }],
-    ["-5", { refusal: "amount" }],
-    ["", { refusal: "amount" }],
-    ["zehn", { refusal: "amount" }],
-  ])("the German amount %j gives %j", (amount, expected) =>
-    expect(checkGoalForm(amount, "2025-03-01", "2025-03-31", "de")).toEqual(expected),
-  );
-
-  it("refuses the amount before the period, and an end before the start", () => {
-    expect(checkGoalForm("0", "2025-03-31", "2025-03-01", "de")).toEqual({ refusal: "amount" });
-    expect(checkGoalForm("10", "2025-03-31", "2025-03-01", "de")).toEqual({ refusal: "period" });
-    expect(checkGoalForm("10", "2025-03-01", "2025-03-01", "de")).toEqual({ cents: 1000 });
-  });
-
-  it("shows a stored amount for editing in the language's form", () => {
-    expect(amountText(123450, "de")).toBe("1234,50");
-    expect(amountText(123450, "en")).toBe("1234.50");
-    expect(checkGoalForm(amountText(123450, "en"), "2025-03-01", "2025-03-31", "en")).toEqual({ cents: 123450 });
+  it("refuses a missing, unreadable or non-positive amount before the period, and an end before the start", () => {
+    for (const cents of [null, Number.NaN, 0, -500]) {
+      expect(checkGoalForm(cents, "2025-03-31", "2025-03-01")).toEqual({ refusal: "amount" });
+    }
+    expect(checkGoalForm(1000, "2025-03-31", "2025-03-01")).toEqual({ refusal: "period" });
+    expect(checkGoalForm(1000, "2025-03-01", "2025-03-01")).toEqual({ cents: 1000 });
   });
 });
 

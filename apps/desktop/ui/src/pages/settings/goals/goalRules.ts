@@ -1,6 +1,3 @@
-import { parseEuroInput } from "../../../texts/money";
-import type { Language } from "../../../texts/language";
-
 // The goals card's rules, apart from its view: a goal's standing, the form's defaults and the
 // checks before a goal is sent.
 
@@ -27,23 +24,12 @@ export function goalStanding(start: string, end: string, today: string): GoalSta
   return today <= end ? "active" : "expired";
 }
 
-// The amount as the form shows it for editing: two decimals with the language's separator.
-export function amountText(cents: number, language: Language): string {
-  const text = (cents / 100).toFixed(2);
-  return language === "de" ? text.replace(".", ",") : text;
-}
-
 export type GoalRefusal = "amount" | "period";
 
-// The cents of a typed amount, or why the goal cannot be sent.
-export function checkGoalForm(
-  amount: string,
-  start: string,
-  end: string,
-  language: Language,
-): { cents: number } | { refusal: GoalRefusal } {
-  const cents = parseEuroInput(amount, language);
-  if (cents === null || cents <= 0) return { refusal: "amount" };
+// The amount field's cents (null when empty, NaN when it could not read the text), or why the
+// goal cannot be sent.
+export function checkGoalForm(cents: number | null, start: string, end: string): { cents: number } | { refusal: GoalRefusal } {
+  if (cents === null || !(cents > 0)) return { refusal: "amount" };
   if (end < start) return { refusal: "period" };
   return { cents };
 }
