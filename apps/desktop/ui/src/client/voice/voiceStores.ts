@@ -12,6 +12,8 @@ interface MicStore {
   level: number;
   liveTranscript: string;
   errorMessage: string | null;
+  // Grows with every message set: a view tells a message of its own page from an older one.
+  messageSeq: number;
   lastTurnOrigin: TurnOrigin;
   setMicState: (micState: MicState) => void;
   setLevel: (level: number) => void;
@@ -28,13 +30,14 @@ export const useMicStore = create<MicStore>()((set) => ({
   level: 0,
   liveTranscript: "",
   errorMessage: null,
+  messageSeq: 0,
   lastTurnOrigin: "typed",
   setMicState: (micState) => set({ micState }),
   setLevel: (level) => set({ level }),
   setLiveTranscript: (liveTranscript) => set({ liveTranscript }),
   setLastTurnOrigin: (lastTurnOrigin) => set({ lastTurnOrigin }),
-  setError: (text) => set({ errorMessage: text, micState: "error" }),
-  setNotice: (text) => set({ errorMessage: text, micState: "ready" }),
+  setError: (text) => set((s) => ({ errorMessage: text, micState: "error", messageSeq: s.messageSeq + 1 })),
+  setNotice: (text) => set((s) => ({ errorMessage: text, micState: "ready", messageSeq: s.messageSeq + 1 })),
   reset: () => set({ micState: "ready", level: 0, liveTranscript: "", errorMessage: null }),
 }));
 

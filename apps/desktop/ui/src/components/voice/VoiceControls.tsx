@@ -5,6 +5,7 @@ import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
 import { useMicStore, useSpeechStore, useVoiceActionsStore } from "../../client/voice/voiceStores";
 import { classNames } from "../classNames";
 import { LineIcon } from "../LineIcon";
+import { usePageMessage, VoiceNotice } from "./VoiceNotice";
 
 const microphone = (
   <LineIcon size={18}>
@@ -12,14 +13,19 @@ const microphone = (
   </LineIcon>
 );
 
-// Live voice on and off; the label tells the session's state.
+// Live voice on and off; the label tells the session's state. Why it failed stands under the
+// buttons (VoiceNotice); a failure of another page leaves the button ready to start.
 export function LiveVoiceButton() {
   const { t } = useTranslation("shell");
   const state = useLiveVoiceStore((s) => s.state);
-  const error = useLiveVoiceStore((s) => s.errorMessage);
+  const error = usePageMessage(
+    useLiveVoiceStore((s) => s.errorMessage),
+    useLiveVoiceStore((s) => s.errorSeq),
+  );
   const actions = useVoiceActionsStore((s) => s.actions);
   const active = isLiveVoiceActive(state);
-  const label = state === "ERROR" ? (error ?? t("liveVoice.state.ERROR")) : t(`liveVoice.state.${state}`);
+  const shown = state === "ERROR" && error === null ? "IDLE" : state;
+  const label = t(`liveVoice.state.${shown}`);
   return (
     <span className="mv-live-voice">
       <button
@@ -28,7 +34,7 @@ export function LiveVoiceButton() {
         aria-label={t("liveVoice.button")}
         aria-pressed={active}
         data-state={state}
-        title={label}
+        title={error ?? label}
         disabled={!actions}
         onClick={() => (active ? actions?.stopLiveVoice() : actions?.startLiveVoice())}
       >
@@ -116,16 +122,19 @@ function InterruptButton() {
   );
 }
 
-// The voice buttons of the chat page and the business pages. The push-to-talk button needs
-// the local speech model.
+// The voice buttons of the chat page and the business pages, and under them what went wrong
+// with them. The push-to-talk button needs the local speech model.
 export function VoiceControls() {
   const localSttAvailable = useVoiceActionsStore((s) => s.localSttAvailable);
   return (
-    <div className="mv-voice-controls">
-      <LiveVoiceButton />
-      {localSttAvailable !== false && <PushToTalkButton />}
-      <WakeWordToggle />
-      <InterruptButton />
+    <div className="mv-voice">
+      <div className="mv-voice-controls">
+        <LiveVoiceButton />
+        {localSttAvailable !== false && <PushToTalkButton />}
+        <WakeWordToggle />
+        <InterruptButton />
+      </div>
+      <VoiceNotice />
     </div>
   );
 }

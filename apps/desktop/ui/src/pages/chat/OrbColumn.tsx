@@ -29,7 +29,6 @@ export function OrbColumn({ size, historyOpen }: { size: number; historyOpen: bo
   const { t } = useTranslation("chat");
   const { orbState, orbLevel } = useOrbState();
   const onActivate = useOrbAction(orbState);
-  const micError = useMicStore((s) => s.errorMessage);
   const transcript = useMicStore((s) => s.liveTranscript);
   const wakeHeard = useVoiceActionsStore((s) => s.wakeStatus?.state === "listening");
   const localSttAvailable = useVoiceActionsStore((s) => s.localSttAvailable);
@@ -46,8 +45,10 @@ export function OrbColumn({ size, historyOpen }: { size: number; historyOpen: bo
           <OrbGlow size={orbSize * 2.3} />
           <VoiceOrb state={orbState} level={orbLevel} size={orbSize} onActivate={onActivate} />
         </div>
+        {/* What went wrong with the microphone stands under the voice buttons (VoiceNotice),
+            which the status of the orb's error state points to. */}
         <p className="mv-chat__status" aria-live="polite">
-          {micError ? <span className="mv-tone--error">{micError}</span> : transcript ? `„${transcript}“` : key && t(key)}
+          {transcript ? `„${transcript}“` : key && t(key)}
         </p>
         <VoiceStatePill />
         {/* The failure's text stands in the answers' stream beside; here what to do about it. */}
