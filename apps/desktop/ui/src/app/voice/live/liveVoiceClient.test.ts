@@ -4,6 +4,7 @@ import type { AddressInfo } from "node:net";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import WebSocket, { WebSocketServer, type WebSocket as ServerSocket } from "ws";
 import { useLiveVoiceStore } from "../../../client/voice/liveVoiceStore";
+import { useVoiceActionsStore } from "../../../client/voice/voiceStores";
 import { LiveVoiceClient, type LiveVoicePlatform } from "./liveVoiceClient";
 import { isStopPhrase } from "./stopPhrases";
 
@@ -162,10 +163,18 @@ describe("live voice against a voice service", () => {
     live.stop();
   });
 
-  it("fails at once without an address and never asks for the microphone", async () => {
+  it("fails at once without an address, never asks for the microphone, and says what is missing", async () => {
     const { live, getUserMedia } = client("");
+    useVoiceActionsStore.getState().setLocalSttAvailable(false);
     await live.start();
     expect(state()).toMatchObject({ state: "ERROR", errorMessage: expect.stringContaining("„ggml-small.bin“ in den Ordner „models“") });
+    // With the offline model in place, nothing of a missing model is said.
+    useVoiceActionsStore.getState().setLocalSttAvailable(true);
+    await live.start();
+    expect(state().errorMessage).toBe(
+      "Sprachdienst ist in dieser Version nicht konfiguriert. Offline sprechen geht: den Mikrofon-Button gedrückt halten oder Alt+Leertaste.",
+    );
+    useVoiceActionsStore.getState().setLocalSttAvailable(null);
     expect(getUserMedia).not.toHaveBeenCalled();
   });
 });

@@ -1,5 +1,6 @@
 import i18n from "i18next";
 import { useLiveVoiceStore } from "../../../client/voice/liveVoiceStore";
+import { useVoiceActionsStore } from "../../../client/voice/voiceStores";
 import { describeError, sessionErrorText, streamErrorText, voiceServiceHeaders, webSocketBase } from "../../../client/voice/voiceService";
 import { BargeInDetector } from "./bargeIn";
 import { pcm16, rootMeanSquare } from "./pcm";
@@ -57,6 +58,11 @@ interface Capture {
 const store = () => useLiveVoiceStore.getState();
 const text = (key: string) => i18n.t(`shell:liveVoice.${key}`);
 
+// Without the voice service what is missing depends on the offline speech model: where it is in
+// place, speaking works by holding the microphone; where it is missing, it is what to add.
+const notConfiguredKey = (localModel: boolean | null) =>
+  localModel === true ? "notConfiguredOfflineReady" : localModel === false ? "notConfiguredNoModel" : "notConfigured";
+
 const isAbort = (error: unknown) => typeof error === "object" && error !== null && (error as { name?: unknown }).name === "AbortError";
 
 export class LiveVoiceClient {
@@ -101,7 +107,7 @@ export class LiveVoiceClient {
     const { baseUrl } = this.settings;
     if (baseUrl === "") {
       report("preflight.failed", "no backend configured in this build");
-      store().setError(text("notConfigured"));
+      store().setError(text(notConfiguredKey(useVoiceActionsStore.getState().localSttAvailable)));
       return;
     }
     const token = await this.platform.getToken();
