@@ -7,6 +7,7 @@ import { openSettingsCategory } from "./settingsPage";
 import { completeIdentity } from "./greetings";
 import { ok, startServe, type Served } from "./serve";
 import { bare } from "./pageFit";
+import { fieldNote, typeIntoField } from "./typing";
 
 // The recurring jobs card in the general settings of a user who is not signed in: a reminder made
 // in "Neuer Auftrag" is listed active with its schedule, "Jetzt ausführen" leaves a notice counted
@@ -52,7 +53,14 @@ describe("the recurring jobs card of a signed-out user", () => {
     await card().getByText("Noch keine.").waitFor();
     await card().getByLabel("Name").fill("Wasser");
     await card().getByLabel("Text der Erinnerung").fill("trinken");
-    await card().getByLabel("Minuten").fill("90");
+    // Typed over the 60 it starts with; a half minute is refused beside the field, unsent.
+    const minutes = card().getByLabel("Minuten");
+    await typeIntoField(minutes, "1,5");
+    expect(await fieldNote(minutes)).toBe("Nur ganze Zahlen, nicht übernommen.");
+    await card().getByRole("button", { name: "Auftrag anlegen" }).click();
+    expect(await ok(served, "automation_list")).toEqual([]);
+    await typeIntoField(minutes, "90");
+    expect(await minutes.inputValue()).toBe("90");
     await card().getByRole("button", { name: "Auftrag anlegen" }).click();
     const job = card().getByTestId("automation-job");
     await job.getByText("aktiv", { exact: true }).waitFor();

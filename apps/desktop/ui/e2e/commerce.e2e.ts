@@ -7,6 +7,7 @@ import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { startServe, type Served } from "./serve";
 import { bare, shootAtEverySize } from "./pageFit";
+import { fieldNote, typeIntoField } from "./typing";
 
 // The commerce page of a signed-in user without a shop: a subscription typed in the German way
 // lands in the cloud account in cents and counts towards the monthly revenue.
@@ -76,6 +77,25 @@ describe("the commerce page of a signed-in user", () => {
     expect(problems).toEqual([]);
   });
 
+  it("reads an amount typed in the plain form, and keeps the form with a note for one it cannot read", async () => {
+    await page.getByRole("button", { name: "Abonnement hinzufügen" }).click();
+    await page.getByLabel("Kundenname").fill("Jonas");
+    await page.getByLabel("Plan").fill("Basis");
+    const amount = page.getByLabel("Betrag (z.B. 49,00)");
+    await typeIntoField(amount, "19,9,0");
+    await page.getByRole("button", { name: "Hinzufügen", exact: true }).click();
+    expect(await fieldNote(amount)).toBe("Kein gültiger Betrag, nicht übernommen. So geht es: 68 oder 1.234,56");
+    expect(await subscriptions()).toHaveLength(1);
+
+    await typeIntoField(amount, "19.5");
+    expect(await amount.inputValue()).toBe("19,50");
+    await page.getByRole("button", { name: "Hinzufügen", exact: true }).click();
+    await page.getByText("Basis · 19,50 € · monatlich").waitFor();
+    expect(await subscriptions()).toContainEqual({ plan_name: "Basis", amount_cents: 1950, interval: "monthly" });
+    await page.waitForFunction(() => document.querySelector("[data-testid=commerce-mrr]")?.textContent?.replaceAll("\u00a0", " ") === "68,50 €");
+    expect(problems).toEqual([]);
+  });
+
   it("keeps a weekly subscription the form offers, and it adds nothing to the MRR", async () => {
     await page.getByRole("button", { name: "Abonnement hinzufügen" }).click();
     await page.getByLabel("Kundenname").fill("Café Kiel");
@@ -85,7 +105,7 @@ describe("the commerce page of a signed-in user", () => {
     await page.getByRole("button", { name: "Hinzufügen", exact: true }).click();
     await page.getByText("Brötchen · 18,00 € · wöchentlich").waitFor();
     expect(await page.getByRole("alert").count()).toBe(0);
-    expect(bare(await page.getByTestId("commerce-mrr").textContent())).toBe("49,00 €");
+    expect(bare(await page.getByTestId("commerce-mrr").textContent())).toBe("68,50 €");
     expect(await subscriptions()).toContainEqual({ plan_name: "Brötchen", amount_cents: 1800, interval: "weekly" });
     expect(problems).toEqual([]);
   });

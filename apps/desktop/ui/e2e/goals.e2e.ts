@@ -7,6 +7,7 @@ import { openSettingsCategory } from "./settingsPage";
 import { completeIdentity } from "./greetings";
 import { ok, startServe, type Served } from "./serve";
 import { bare } from "./pageFit";
+import { fieldNote, typeIntoField } from "./typing";
 
 // The goals card in the general settings of a user who is not signed in: a goal is typed in the
 // German way, refused while its amount is zero, then saved to the encrypted database and shown,
@@ -66,6 +67,24 @@ describe("the goals card of a signed-out user", () => {
     expect(problems).toEqual([]);
   });
 
+  it("edits the amount by typing over it, and keeps one it cannot read unsaved with a note", async () => {
+    await goals().getByTestId("goal-item").getByRole("button", { name: "Bearbeiten" }).click();
+    const amount = goals().getByLabel("Zielbetrag");
+    expect(await amount.inputValue()).toBe("1234,50");
+    await typeIntoField(amount, "12,345");
+    expect(await fieldNote(amount)).toBe("Höchstens zwei Nachkommastellen, nicht übernommen.");
+    await goals().getByRole("button", { name: "Änderungen speichern" }).click();
+    await goals().getByRole("alert").waitFor();
+    expect(await ok(served, "list_business_goals")).toMatchObject([{ targetValueCents: 123450 }]);
+
+    await typeIntoField(amount, "12.500");
+    expect(await amount.inputValue()).toBe("12500,00");
+    await goals().getByRole("button", { name: "Änderungen speichern" }).click();
+    await goals().getByTestId("goal-item").getByText("12.500,00 €", { exact: false }).waitFor();
+    expect(await ok(served, "list_business_goals")).toMatchObject([{ targetValueCents: 1250000 }]);
+    expect(problems).toEqual([]);
+  });
+
   it("asks before deleting the goal, then removes it", async () => {
     const asked: string[] = [];
     page.once("dialog", (dialog) => {
@@ -74,7 +93,7 @@ describe("the goals card of a signed-out user", () => {
     });
     await goals().getByTestId("goal-item").getByRole("button", { name: "Löschen" }).click();
     await goals().getByText("Noch kein Ziel gesetzt.", { exact: false }).waitFor();
-    expect(asked).toEqual(["Ziel „Monatsumsatz“ (1.234,50 €) wirklich löschen?"]);
+    expect(asked).toEqual(["Ziel „Monatsumsatz“ (12.500,00 €) wirklich löschen?"]);
     expect(await ok(served, "list_business_goals")).toEqual([]);
     expect(problems).toEqual([]);
   });

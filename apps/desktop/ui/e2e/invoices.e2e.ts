@@ -10,6 +10,7 @@ import { completeIdentity, markGreetingsSeen } from "./greetings";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { ok, startServe, type Served } from "./serve";
 import { bare } from "./pageFit";
+import { fieldNote, typeIntoField } from "./typing";
 
 // The invoices page against serve mode: a signed-in user of the loopback backend writes invoices,
 // payments and their documents in the cloud account (the program as shipped writes no local
@@ -193,6 +194,89 @@ describe("the invoices page of a signed-in user", () => {
     await page.locator(".mv-invoice-payment", { hasText: "Überweisung" }).waitFor();
     expect(await rows("commerce_invoice_payments", "id")).toHaveLength(1);
     await shoot(page, "payments");
+  }, 150_000);
+
+  it("takes what is typed over a pre-filled field, sums as it is typed, and refuses what it cannot read", async () => {
+    await page.getByRole("button", { name: "Neue Rechnung" }).click();
+    await page.getByLabel("Kundenname").fill("Töpferei Lund");
+    await page.getByLabel("Beschreibung 1", { exact: true }).fill("Vase");
+    const quantity = page.getByLabel("Menge 1", { exact: true });
+    const price = page.getByLabel("Einzelpreis 1", { exact: true });
+    const totals = async () => bare(await page.getByTestId("draft-totals").textContent());
+    await typeIntoField(quantity, "3");
+    expect(await quantity.inputValue()).toBe("3");
+    await typeIntoField(price, "68", { leave: false });
+    expect(await totals()).toBe("Zwischensumme 204,00 € · USt. 38,76 € · Gesamt 242,76 €");
+    await page.keyboard.press("Tab");
+    expect(await price.inputValue()).toBe("68,00");
+    for (const [typed, shown, total] of [
+      ["68,00", "68,00", "242,76 €"],
+      ["1.234,56", "1234,56", "4.407,38 €"],
+      ["12.5", "12,50", "44,63 €"],
+    ]) {
+      await typeIntoField(price, typed);
+      expect(await price.inputValue()).toBe(shown);
+      expect(await totals()).toMatch(new RegExp(`Gesamt ${total}$`));
+    }
+
+    // Typed in, what cannot be read stays as typed, with a note, and is never sent.
+    for (const [typed, note] of [
+      ["0,0068", "Höchstens zwei Nachkommastellen, nicht übernommen."],
+      ["0,0068,00", "Kein gültiger Betrag, nicht übernommen. So geht es: 68 oder 1.234,56"],
+    ]) {
+      await typeIntoField(price, typed);
+      expect(await price.inputValue()).toBe(typed);
+      expect(await fieldNote(price)).toBe(note);
+      expect(await totals()).toBe("Zwischensumme — · USt. — · Gesamt —");
+    }
+    await typeIntoField(quantity, "2,5");
+    expect(await fieldNote(quantity)).toBe("Nur ganze Zahlen, nicht übernommen.");
+    await page.getByRole("button", { name: "Rechnung erstellen & PDF generieren" }).click();
+    await page.getByText("Position 1: Die Menge ist keine lesbare Zahl — bitte korrigieren.").waitFor();
+    await typeIntoField(quantity, "3");
+    await page.getByRole("button", { name: "Rechnung erstellen & PDF generieren" }).click();
+    await page.getByText("Position 1: Der Einzelpreis ist kein lesbarer Betrag — bitte korrigieren.").waitFor();
+    expect((await rows("commerce_invoices", "customer_name")).some((invoice) => invoice.customer_name === "Töpferei Lund")).toBe(false);
+    await shoot(page, "unreadable-price");
+
+    await typeIntoField(price, "12");
+    await page.getByRole("button", { name: "Rechnung erstellen & PDF generieren" }).click();
+    const row = invoiceRow(page, "Töpferei Lund");
+    await row.waitFor();
+    const invoice = (await rows("commerce_invoices", "id,customer_name,total_cents")).find((found) => found.customer_name === "Töpferei Lund");
+    expect(invoice?.total_cents).toBe(4284);
+
+    // The payment's amount stands pre-filled with what is open; typing replaces it.
+    await row.getByRole("button", { name: "Zahlungen" }).click();
+    const amount = page.getByLabel("Betrag", { exact: true });
+    expect(await amount.inputValue()).toBe("42,84");
+    await typeIntoField(amount, "40");
+    expect(await amount.inputValue()).toBe("40,00");
+    await page.getByRole("button", { name: "Zahlung erfassen" }).click();
+    await row.getByText("40,00 € bezahlt", { exact: false }).waitFor();
+    const paid = await rows("commerce_invoice_payments", "invoice_id,amount_cents");
+    expect(paid.filter((payment) => payment.invoice_id === invoice?.id).map((payment) => payment.amount_cents)).toEqual([4000]);
+    await page.getByRole("button", { name: "Schließen" }).click();
+
+    // The settings' rate in percent and the payment terms in days, typed over what they hold.
+    const rate = page.getByLabel("Standard-MwSt. in %", { exact: true });
+    const terms = page.getByLabel("Zahlungsziel in Tagen (0 = keines)", { exact: true });
+    expect([await rate.inputValue(), await terms.inputValue()]).toEqual(["19", "14"]);
+    await typeIntoField(rate, "7");
+    await typeIntoField(terms, "30");
+    await page.getByRole("button", { name: "Speichern", exact: true }).click();
+    await page.getByText("Gespeichert.").waitFor();
+    expect(await ok(served, "get_invoice_settings")).toMatchObject({ defaultTaxRateBp: 700, paymentTermsDays: 30 });
+    await typeIntoField(rate, "7,5 %");
+    expect(await rate.inputValue()).toBe("7,5");
+    await typeIntoField(rate, "sieben");
+    expect(await fieldNote(rate)).toBe("Kein gültiger Prozentsatz, nicht übernommen. So geht es: 19 oder 12,5");
+    await page.getByRole("button", { name: "Speichern", exact: true }).click();
+    await page.getByText("Nicht gespeichert: Ein Feld enthält keine lesbare Zahl — bitte korrigieren.").waitFor();
+    expect(await ok(served, "get_invoice_settings")).toMatchObject({ defaultTaxRateBp: 700 });
+    await saveSettings(served, { defaultTaxRateBp: 1900, paymentTermsDays: 14 });
+    await page.reload();
+    await page.locator(".mv-workspace__title", { hasText: "Rechnungen" }).waitFor();
   }, 150_000);
 
   it("makes the PDF, names the missing XRechnung details first, and once filled writes a file the validator accepts", async () => {

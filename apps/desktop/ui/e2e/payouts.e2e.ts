@@ -8,6 +8,7 @@ import { countFrames, expectIdle, nodesUnder } from "./idleFrames";
 import { signInServed, startHostedBackend, type HostedBackend } from "./hostedBackend";
 import { startServe, type Served } from "./serve";
 import { bare, shootAtEverySize } from "./pageFit";
+import { fieldNote, typeIntoField } from "./typing";
 
 // The payouts page against serve mode: a signed-in user of the loopback backend records payouts
 // in the cloud account, and a create whose answer is lost is retried into one payout.
@@ -97,6 +98,28 @@ describe("the payouts page of a signed-in user", () => {
     await shootAtEverySize(page, `${artifacts}payouts-list`);
   }, 150_000);
 
+  it("reads an amount typed in the plain form and sends none it cannot read or that is zero", async () => {
+    const amount = page.getByLabel("Betrag (z. B. 4300,00)");
+    const add = page.getByRole("button", { name: "Payout hinzufügen" });
+    for (const [typed, shown, note] of [
+      ["12,345", "12,345", "Höchstens zwei Nachkommastellen, nicht übernommen."],
+      ["0", "0,00", "Bitte einen Betrag größer als 0,00 € eingeben."],
+    ]) {
+      await typeIntoField(amount, typed);
+      await add.click();
+      expect(await amount.inputValue()).toBe(shown);
+      expect(await fieldNote(amount)).toBe(note);
+    }
+    expect(await payouts()).toHaveLength(2);
+
+    await typeIntoField(amount, "1234.56");
+    expect(await amount.inputValue()).toBe("1234,56");
+    await add.click();
+    await page.locator(".mv-payout-row", { hasText: "1.234,56 €" }).waitFor();
+    expect((await payouts()).map((payout) => payout.amount_cents)).toContain(123456);
+    expect(await amount.inputValue()).toBe("");
+  }, 120_000);
+
   it("pages 250 more payouts with their count and compares the months beside the list", async () => {
     const month = new Date().toISOString().slice(0, 7);
     const rows = Array.from({ length: 250 }, (_, i) => ({
@@ -115,13 +138,13 @@ describe("the payouts page of a signed-in user", () => {
     });
     expect(response.status).toBeLessThan(300);
     await page.reload();
-    await page.getByText("1–20 von 252").waitFor({ timeout: 30_000 });
+    await page.getByText("1–20 von 253").waitFor({ timeout: 30_000 });
     expect(await page.locator(".mv-payout-row").count()).toBe(20);
     const listNodes = await nodesUnder(page, ".mv-payout-list");
     console.log(JSON.stringify({ payoutsListNodes: listNodes }));
     expect(listNodes).toBeLessThan(2000);
     await page.getByRole("button", { name: "Weiter" }).click();
-    await page.getByText("21–40 von 252").waitFor();
+    await page.getByText("21–40 von 253").waitFor();
     await shootAtEverySize(page, `${artifacts}payouts-paged`);
   }, 120_000);
 });

@@ -1,4 +1,4 @@
-import { useId, useRef, useState, type InputHTMLAttributes, type KeyboardEvent } from "react";
+import { useId, useRef, useState, type InputHTMLAttributes, type KeyboardEvent, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { isLanguage } from "../texts/language";
 import { numberFieldText, readNumberField, type NumberKind } from "../texts/numberInput";
@@ -19,6 +19,10 @@ interface Props extends Passed {
   leaveOnEnter?: boolean;
   // A refusal of the form's own about this field, shown where the field's own note stands.
   note?: string | null;
+  // The field's visible name, above it in a box of `fieldClassName`: the note stands beside the
+  // label, not inside it, where it would become part of the field's name.
+  label?: ReactNode;
+  fieldClassName?: string;
 }
 
 const sameValue = (a: number | null, b: number | null) => a === b || (Number.isNaN(a) && Number.isNaN(b));
@@ -27,14 +31,21 @@ const sameValue = (a: number | null, b: number | null) => a === b || (Number.isN
 // there, so typing replaces it. Every keystroke hands the value on (sums follow the typing); a
 // text that cannot be read stays as typed, with a note beside it, and hands on NaN: nothing is
 // changed in silence. Leaving the field writes a read value in its usual form ("68" → "68,00").
-export function NumberField({ kind, value, onValueChange, allowNegative = false, emptyAs = null, leaveOnEnter = false, note, className, onFocus, onBlur, onKeyDown, onMouseDown, onMouseUp, ...rest }: Props) {
+export function NumberField(props: Props) {
+  const { kind, value, onValueChange, allowNegative = false, emptyAs = null, leaveOnEnter = false, note, label, fieldClassName, ...input } = props;
+  const { className, onFocus, onBlur, onKeyDown, onMouseDown, onMouseUp, id, ...rest } = input;
   const { t, i18n } = useTranslation("shell");
   const language = isLanguage(i18n.language) ? i18n.language : "de";
   const [text, setText] = useState(() => numberFieldText(value, kind, language));
-  const atFocus = useRef<number | null>(value);
-  // A click that focuses the field would put the caret where it landed and so undo the selection.
+  // What stood when the field was entered, which Escape puts back.
+  const atFocus = useRef<{ value: number | null; text: string }>({ value, text });
+  // A click that focuses the field puts the caret where it landed, undoing the selection; so does
+  // a click into a field Tab has just entered, before anything was typed.
   const keepSelection = useRef(false);
+  const untouched = useRef(false);
   const noteId = useId();
+  const ownId = useId();
+  const inputId = id ?? ownId;
 
   const read = (typedText: string) => {
     const reading = readNumberField(typedText, kind, language, allowNegative);
@@ -55,20 +66,22 @@ export function NumberField({ kind, value, onValueChange, allowNegative = false,
     onValueChange("value" in reading ? reading.value : Number.NaN);
   };
   const keyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    untouched.current = false;
     onKeyDown?.(event);
     if (event.key === "Escape") {
-      setText(numberFieldText(atFocus.current, kind, language));
-      onValueChange(atFocus.current);
+      setText(atFocus.current.text);
+      onValueChange(atFocus.current.value);
       if (leaveOnEnter) event.currentTarget.blur();
       else event.currentTarget.select();
     }
     if (event.key === "Enter" && leaveOnEnter) event.currentTarget.blur();
   };
 
-  return (
-    <span className="mv-number-field">
+  const field = (
+    <>
       <input
         {...rest}
+        id={inputId}
         className={classNames("mv-input", className)}
         type="text"
         inputMode={kind === "whole" ? "numeric" : "decimal"}
@@ -77,16 +90,23 @@ export function NumberField({ kind, value, onValueChange, allowNegative = false,
         aria-describedby={said ? noteId : undefined}
         onChange={(event) => change(event.target.value)}
         onMouseDown={(event) => {
-          keepSelection.current = event.currentTarget !== document.activeElement;
+          keepSelection.current = event.currentTarget !== document.activeElement || untouched.current;
           onMouseDown?.(event);
         }}
         onMouseUp={(event) => {
-          if (keepSelection.current) event.preventDefault();
+          // Selected again after the click put its caret down, and kept from the default action
+          // that would put it down inside a selection.
+          if (keepSelection.current) {
+            event.currentTarget.select();
+            event.preventDefault();
+          }
           keepSelection.current = false;
+          untouched.current = false;
           onMouseUp?.(event);
         }}
         onFocus={(event) => {
-          atFocus.current = value;
+          atFocus.current = { value, text: shown };
+          untouched.current = true;
           setText(shown);
           event.currentTarget.select();
           onFocus?.(event);
@@ -98,13 +118,19 @@ export function NumberField({ kind, value, onValueChange, allowNegative = false,
         }}
         onKeyDown={keyDown}
       />
-      {/* Hidden from the label around the field, which would take it into the field's name; the
-          field itself is described by it. */}
       {said && (
-        <small id={noteId} className="mv-number-field__note" aria-hidden="true">
+        <span id={noteId} className="mv-number-field__note">
           {said}
-        </small>
+        </span>
       )}
-    </span>
+    </>
+  );
+  if (label === undefined) return <span className="mv-number-field">{field}</span>;
+  return (
+    <div className={classNames(fieldClassName, "mv-number-field")}>
+      <label htmlFor={inputId}>{label}</label>
+      {field}
+    </div>
   );
 }
+

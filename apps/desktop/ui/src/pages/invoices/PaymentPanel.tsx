@@ -155,10 +155,7 @@ export function PaymentPanel({ invoice, cloud, signedIn, onClose, onError }: Pro
             <span>{t("payments.paidOn")}</span>
             <Input type="date" value={paidOn} onChange={(event) => setPaidOn(event.target.value)} />
           </label>
-          <label className="mv-invoice-field">
-            <span>{t("payments.amount")}</span>
-            <NumberField kind="money" value={amount} onValueChange={setAmount} />
-          </label>
+          <NumberField kind="money" label={t("payments.amount")} fieldClassName="mv-invoice-field" value={amount} onValueChange={setAmount} />
           <label className="mv-invoice-field">
             <span>{t("payments.method")}</span>
             <Select value={method} onChange={(event) => setMethod(event.target.value)}>

@@ -69,16 +69,24 @@ export function SettingsCard({ settings, onSaved }: Props) {
     // Each field keeps its name above it: a placeholder as the only label is gone once filled.
     const labelled = (input: ReactNode) => (
       <label key={name} className="mv-invoice-field">
-        <span>{t(name === "defaultTaxRateBp" ? "settings.defaultTaxRate" : `settings.${name}`)}</span>
+        <span>{t(`settings.${name}`)}</span>
         {input}
       </label>
     );
     if (name === "defaultTaxRateBp") {
-      return labelled(<NumberField kind="percent" value={rate} onValueChange={setRate} />);
+      return <NumberField key={name} kind="percent" label={t("settings.defaultTaxRate")} fieldClassName="mv-invoice-field" value={rate} onValueChange={setRate} />;
     }
     if (name === "paymentTermsDays") {
-      return labelled(
-        <NumberField kind="whole" emptyAs={0} value={form.paymentTermsDays} onValueChange={(days) => set({ paymentTermsDays: days ?? 0 })} />,
+      return (
+        <NumberField
+          key={name}
+          kind="whole"
+          label={t("settings.paymentTermsDays")}
+          fieldClassName="mv-invoice-field"
+          emptyAs={0}
+          value={form.paymentTermsDays}
+          onValueChange={(days) => set({ paymentTermsDays: days ?? 0 })}
+        />
       );
     }
     const upper = name === "issuerCountryCode";

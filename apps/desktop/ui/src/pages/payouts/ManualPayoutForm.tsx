@@ -52,18 +52,17 @@ export function ManualPayoutForm({ writes }: { writes: PayoutWrites }) {
           <span>{t("manual.date")}</span>
           <Input type="date" value={date} onChange={(event) => setDate(event.currentTarget.value)} />
         </label>
-        <label className="mv-payout-field">
-          <span>{t("manual.amount")}</span>
-          <NumberField
-            kind="money"
-            value={amount}
-            note={refused ? t("edit.amountMissing") : null}
-            onValueChange={(cents) => {
-              setRefused(false);
-              setAmount(cents);
-            }}
-          />
-        </label>
+        <NumberField
+          kind="money"
+          label={t("manual.amount")}
+          fieldClassName="mv-payout-field"
+          value={amount}
+          note={refused ? t("edit.amountMissing") : null}
+          onValueChange={(cents) => {
+            setRefused(false);
+            setAmount(cents);
+          }}
+        />
         <label className="mv-payout-field">
           <span>{t("manual.reference")}</span>
           <Input value={reference} onChange={(event) => setReference(event.currentTarget.value)} />

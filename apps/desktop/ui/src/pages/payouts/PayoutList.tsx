@@ -69,10 +69,7 @@ function EditRow({ payout, onSave, onClose }: { payout: Payout; onSave: Props["o
         <span>{t("edit.date")}</span>
         <Input type="date" value={date} onChange={(event) => setDate(event.currentTarget.value)} />
       </label>
-      <label className="mv-payout-field">
-        <span>{t("edit.amount")}</span>
-        <NumberField kind="money" value={amount} onValueChange={setAmount} />
-      </label>
+      <NumberField kind="money" label={t("edit.amount")} fieldClassName="mv-payout-field" value={amount} onValueChange={setAmount} />
       <label className="mv-payout-field mv-payout-edit__wide">
         <span>{t("edit.description")}</span>
         <Input value={description} onChange={(event) => setDescription(event.currentTarget.value)} />

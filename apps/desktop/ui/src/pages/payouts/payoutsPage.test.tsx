@@ -97,11 +97,9 @@ function renderPage(answers: Answers) {
   return { calls: (name: string) => bridge.invoke.mock.calls.filter(([called]) => called === name) };
 }
 
-// By its accessible name: the note beside the field stands inside its label.
-const amountField = () => screen.getByRole("textbox", { name: "Betrag (z. B. 4300,00)" });
-const manualForm = () => amountField().closest("form")!;
+const manualForm = () => screen.getByLabelText("Betrag (z. B. 4300,00)").closest("form")!;
 const submitButton = () => within(manualForm()).getByRole("button", { name: /^(Payout hinzufügen|Erneut versuchen)$/ });
-const typeAmount = (text: string) => fireEvent.change(amountField(), { target: { value: text } });
+const typeAmount = (text: string) => fireEvent.change(screen.getByLabelText("Betrag (z. B. 4300,00)"), { target: { value: text } });
 const rows = () => screen.getAllByRole("listitem").filter((item) => item.classList.contains("mv-payout-row"));
 
 describe("recording a payout by hand", () => {

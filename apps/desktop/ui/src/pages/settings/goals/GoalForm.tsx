@@ -63,10 +63,7 @@ export function GoalForm({ goal, save, close }: Props) {
         </Select>
         {isKnownGoalType(type) && <small>{t("measuredBy", { value: t(`types.${type}.measure`) })}</small>}
       </label>
-      <label className="mv-settings-field">
-        {t("amount")}
-        <NumberField kind="money" placeholder={t("amountPlaceholder")} value={amount} onValueChange={setAmount} />
-      </label>
+      <NumberField kind="money" label={t("amount")} fieldClassName="mv-settings-field" placeholder={t("amountPlaceholder")} value={amount} onValueChange={setAmount} />
       <div className="mv-goal-form__period">
         <label className="mv-settings-field">
           {t("from")}
