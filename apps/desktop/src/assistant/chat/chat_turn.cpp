@@ -2,12 +2,14 @@
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "assistant/chat/chat_event_sink.hpp"
 #include "assistant/chat/chat_service.hpp"
 #include "assistant/chat/conversations/conversation_store.hpp"
 #include "assistant/chat/conversations/conversation_title.hpp"
 #include "assistant/chat/generation_registry.hpp"
+#include "assistant/chat/streamed_reply.hpp"
 #include "assistant/chat/turn_connection.hpp"
 #include "assistant/chat/turn_stage.hpp"
 #include "base/try.hpp"
@@ -66,6 +68,21 @@ bool silent_continuation(const SentMessage& input) {
   return resume_requested(input) && base::is_blank(input.content);
 }
 
+// The conversation's last question sent again while it still waits for its answer (none came,
+// or only one that broke off): it is asked once more, not a second time, and the new answer
+// takes the place of the broken one.
+std::expected<bool, ChatError> asked_again(sqlite3* db, const SentMessage& input,
+                                           std::int64_t conversation_id) {
+  if (resume_requested(input)) {
+    return false;
+  }
+  MIREVAST_TRY(std::vector<MessageRecord> last, list_last_messages(db, conversation_id, 2));
+  if (!last.empty() && last.back().role == "assistant" && is_cut_off_answer(last.back().content)) {
+    last.pop_back();
+  }
+  return !last.empty() && last.back().role == "user" && last.back().content == input.content;
+}
+
 // The conversation and the user's message in one commit: a new conversation never stays
 // behind without its first message, and the turn waits for the disk once before the model
 // is asked. The message must be stored before then: a failed or killed answer keeps it.
@@ -75,7 +92,8 @@ std::expected<ConversationRecord, ChatError> store_user_message(
   return in_turn_transaction(db, [&]() -> std::expected<ConversationRecord, ChatError> {
     MIREVAST_TRY(ConversationRecord conversation,
                  open_conversation(db, input, provider, module, scope));
-    if (!silent_continuation(input)) {
+    MIREVAST_TRY(const bool again, asked_again(db, input, conversation.id));
+    if (!silent_continuation(input) && !again) {
       MIREVAST_TRY(insert_message(db, conversation.id, "user", input.content, input_mode));
     }
     return conversation;

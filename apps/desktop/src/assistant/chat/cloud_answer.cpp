@@ -4,6 +4,7 @@
 #include "assistant/chat/chat_service.hpp"
 #include "assistant/chat/context/context_markers.hpp"
 #include "assistant/chat/conversations/conversation_store.hpp"
+#include "assistant/chat/streamed_reply.hpp"
 #include "assistant/chat/trading_advice.hpp"
 #include "assistant/chat/turn_connection.hpp"
 #include "base/try.hpp"
@@ -77,12 +78,11 @@ std::expected<void, ChatError> finish_cloud_answer(runtime::AppState& state,
     send_chat_event(sink, *settling);
   }
   // A run that goes on after its decisions answers in the place of the note it left while it
-  // waited: that note is no longer true.
+  // waited: that note is no longer true. A question asked again after a broken answer is
+  // answered in that answer's place.
   MIREVAST_TRY(const MessageRecord stored, with_turn_connection(state, [&](sqlite3* db) {
-                 return turn.resumed
-                            ? store_answer_replacing(db, conversation_id, answer.reply,
-                                                     turn.input_mode, is_waiting_note)
-                            : store_answer(db, conversation_id, answer.reply, turn.input_mode);
+                 return store_answer_replacing(db, conversation_id, answer.reply, turn.input_mode,
+                                               turn.resumed ? is_waiting_note : is_cut_off_answer);
                }));
   send_chat_event(sink, event::Done{stored.id, conversation_id, context.modules});
   emit_turn_complete(turn.trace, turn.cost_class, true);

@@ -120,8 +120,10 @@ std::expected<void, ChatError> settle_provider_answer(runtime::AppState& state,
   for (const std::string& note : checked.tokens) {
     send_chat_event(sink, event::Token{note});
   }
+  // Asked again after a broken answer, the question is answered in that answer's place.
   MIREVAST_TRY(const MessageRecord stored, with_turn_connection(state, [&](sqlite3* db) {
-                 return store_answer(db, conversation_id, checked.text, turn.input_mode);
+                 return store_answer_replacing(db, conversation_id, checked.text, turn.input_mode,
+                                               is_cut_off_answer);
                }));
   send_chat_event(sink, event::Done{stored.id, conversation_id, std::move(context.modules)});
   emit_turn_complete(turn.trace, turn.cost_class, true);

@@ -4,6 +4,11 @@
 
 namespace mirevast::chat {
 
+bool is_cut_off_answer(std::string_view content) {
+  return content.find(kInterruptedNote.substr(kInterruptedNote.find_first_not_of('\n'))) !=
+         std::string_view::npos;
+}
+
 void StreamedReply::receive(std::string_view piece) {
   text_.append(piece);
   show(push_stream_chunk(held_, piece));

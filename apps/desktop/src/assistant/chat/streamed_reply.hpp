@@ -15,6 +15,10 @@ inline constexpr std::string_view kInterruptedNote =
     "\n\n_(Diese Antwort wurde unterbrochen und ist unvollständig.)_";
 inline constexpr std::string_view kInterruptedAnswer = "Die Antwort wurde unterbrochen.";
 
+// Whether a stored answer is one that broke off: it carries the note (the checks may have added
+// their own notes after it).
+bool is_cut_off_answer(std::string_view content);
+
 class StreamedReply {
  public:
   explicit StreamedReply(const ChatEventSink& sink) : sink_(sink) {}

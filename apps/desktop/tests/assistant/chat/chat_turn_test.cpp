@@ -303,6 +303,42 @@ TEST_F(ChatTurnTest, AnAnswerCutBeforeItsEndIsStoredAsInterrupted) {
             "Guten Morgen" + std::string(kNote));
 }
 
+// The question sent again while it waits for its answer, after a failure or after an answer that
+// broke off, stands once; the model is asked it without the broken answer, and the new answer
+// takes that one's place. A question answered in full and asked again is a new question.
+TEST_F(ChatTurnTest, AQuestionAskedAgainForAMissingOrBrokenAnswerIsStoredOnce) {
+  const auto count = [this](std::string_view role) {
+    return live.integer("SELECT count(*) FROM messages WHERE role = '" + std::string(role) + "'");
+  };
+  ollama.answer_chat({});  // ends before any text: an error, no answer stored
+  EXPECT_EQ(send({{"content", "Erzähl etwas."}}), Json(nullptr));
+  const std::int64_t conversation = live.integer("SELECT id FROM conversations");
+  ASSERT_EQ(count("assistant"), 0);
+
+  const auto lines = test::delta_lines({"Es war", " einmal"});
+  ollama.answer_chat({lines[0], lines[1]});  // no closing line: cut off
+  EXPECT_EQ(send({{"content", "Erzähl etwas."}, {"conversationId", conversation}}), Json(nullptr));
+  EXPECT_EQ(count("user"), 1);
+  const std::int64_t broken = live.integer("SELECT id FROM messages WHERE role = 'assistant'");
+
+  ollama.answer_deltas({"Es war einmal ein Topf."});
+  channel = std::make_shared<testing::RecordingChannel>();
+  EXPECT_EQ(send({{"content", "Erzähl etwas."}, {"conversationId", conversation}}), Json(nullptr));
+  EXPECT_EQ(count("user"), 1);
+  EXPECT_EQ(count("assistant"), 1);
+  EXPECT_EQ(live.text("SELECT content FROM messages WHERE role = 'assistant'"),
+            "Es war einmal ein Topf.");
+  EXPECT_EQ(Json::parse(channel->lines().back())["messageId"], broken);
+  const Json asked = Json::parse(ollama.requests().back().body)["messages"];
+  EXPECT_EQ(asked.back()["role"], "user");
+  EXPECT_EQ(asked.back()["content"], "Erzähl etwas.");
+  EXPECT_EQ(asked.dump().find("Es war einmal"), std::string::npos) << asked.dump();
+
+  EXPECT_EQ(send({{"content", "Erzähl etwas."}, {"conversationId", conversation}}), Json(nullptr));
+  EXPECT_EQ(count("user"), 2);
+  EXPECT_EQ(count("assistant"), 2);
+}
+
 // A model that fails after some words leaves them shown and stored, marked as cut off like an
 // answer whose stream ended early, and the turn ends with "done".
 TEST_F(ChatTurnTest, AModelThatFailsMidAnswerKeepsTheShownWords) {

@@ -19,7 +19,8 @@
 
 namespace mirevast::chat {
 
-// Oldest first, the message of this turn (stored before) last.
+// Oldest first, the message of this turn (stored before) last: a question asked again after
+// its answer broke off is read without that answer, which the new one replaces.
 std::expected<std::vector<MessageRecord>, ChatError> read_turn_history(
     sqlite3* db, std::int64_t conversation_id, std::string_view message,
     std::span<const turn::ContextSource> sources);

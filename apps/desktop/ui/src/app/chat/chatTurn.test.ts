@@ -143,6 +143,26 @@ describe("the chat turn controller", () => {
     expect(chat()).toMatchObject({ errorMessage: "Mirevast Cloud ist gerade nicht erreichbar. Bitte versuche es später erneut.", errorKind: "cloud_unavailable" });
   });
 
+  it("shows a question asked again for a missing or broken answer once, the broken answer giving way", async () => {
+    const back = backEnd();
+    const { turn } = controller();
+    const broken = { ...stored[1], content: "Hallo\n\n_(Diese Antwort wurde unterbrochen und ist unvollständig.)_" };
+    useChatStore.setState({ activeConversationId: 3, messages: [stored[0], broken] });
+    void turn.send("Hallo");
+    expect(chat().messages).toEqual([stored[0]]);
+    back.turns[0].fail({ message: "offline" });
+    await settle();
+
+    void turn.send("Hallo");
+    expect(chat().messages).toEqual([stored[0]]);
+    back.turns[1].finish();
+    await settle();
+    // Answered in full, the same words again are a new question.
+    useChatStore.setState({ messages: stored });
+    void turn.send("Hallo");
+    expect(chat().messages.map((message) => message.id)).toEqual([7, 8, -1]);
+  });
+
   it.each([
     ["keyring_unusable", "Der Schlüsselbund (Secret Service) ist gesperrt oder verweigert den Zugriff. Entsperre ihn."],
     ["database_damaged", "Die Datenbank /x/kelmaro.db ist beschädigt: … Backup wiederherstellen …"],

@@ -1,6 +1,7 @@
 import { useLayoutEffect, useRef, useState } from "react";
 import { api } from "../../client/api";
 import { trailingMessagesMs } from "../../client/channel";
+import { waitingQuestion } from "../../client/chat/askedAgain";
 import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatStreamEvent, Confirmation, Decision, InputMode } from "../../client/chatTypes";
 import {
@@ -196,7 +197,13 @@ export function createChatTurn(callbacks: () => ChatTurnCallbacks): ChatTurnOper
     const scope = s.accountScope;
     const conversationId = s.activeConversationId;
     s.startStreaming();
-    if (content !== "") {
+    const waiting = resume ? null : waitingQuestion(store().messages);
+    if (waiting && waiting.question.content === content) {
+      // Asked again while it waits for its answer, the question stands once (the back end does
+      // not store it again), and a broken answer gives way to the one on its way.
+      const broken = waiting.brokenAnswer;
+      if (broken) s.setMessages(store().messages.filter((message) => message !== broken));
+    } else if (content !== "") {
       const optimistic = { id: -1, conversationId: conversationId ?? -1, role: "user" as const, content, createdAt: new Date().toISOString(), inputMode };
       // Sent again after a failure, the text stands once.
       const earlier = store().messages.filter((message) => !(message.id < 0 && message.role === "user" && message.content === content));

@@ -1,4 +1,5 @@
 import { useTranslation } from "react-i18next";
+import { isCutOffAnswer } from "../../client/chat/askedAgain";
 import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatMessage } from "../../client/chatTypes";
 import { useVoiceActionsStore } from "../../client/voice/voiceStores";
@@ -21,8 +22,8 @@ function lastOfEachRole(messages: ChatMessage[]): ChatMessage[] {
   return kept.reverse();
 }
 
-// Sends the last question again, where a failed answer stands.
-function RetryButton() {
+// Sends the last question again, where a failed or broken answer stands.
+export function RetryButton() {
   const { t } = useTranslation("chat");
   const actions = useVoiceActionsStore((s) => s.actions);
   const lastOwn = useChatStore((s) => s.messages.findLast((message) => message.role === "user")?.content ?? null);
@@ -40,6 +41,9 @@ export function ChatThread({ assistantName }: { assistantName: string }) {
   const { t } = useTranslation("chat");
   const { messages, streaming, streamText, error, context } = useShownTurn();
   const shown = lastOfEachRole(messages);
+  // An answer that broke off ends the conversation: it can be asked for again.
+  const last = messages.at(-1);
+  const brokenLast = last !== undefined && isCutOffAnswer(last);
   const ref = useFollowBottom<HTMLDivElement>([messages, streamText, error, streaming]);
   return (
     <section className="mv-thread" aria-label={t("thread")}>
@@ -54,6 +58,7 @@ export function ChatThread({ assistantName }: { assistantName: string }) {
             context={context[message.id]}
           />
         ))}
+        {!streaming && !error && brokenLast && <RetryButton />}
         {streaming && !streamText && <ThinkingBubble label={t("thinking")} />}
         {streamText && <TextBubble text={streamText} tone="streaming" />}
         {error && <TextBubble text={error} tone="error" action={<RetryButton />} />}

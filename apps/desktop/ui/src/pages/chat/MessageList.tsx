@@ -1,5 +1,7 @@
 import { useEffect, useRef } from "react";
 import { useTranslation } from "react-i18next";
+import { isCutOffAnswer } from "../../client/chat/askedAgain";
+import { RetryButton } from "./ChatThread";
 import { MessageBubble, ThinkingBubble } from "./MessageBubble";
 import { MessageMarkdown } from "./MessageMarkdown";
 import { useShownTurn } from "./useShownTurn";
@@ -20,6 +22,7 @@ export function MessageList({ assistantName }: { assistantName: string }) {
       {messages.map((message) => (
         <MessageBubble key={message.id} message={message} variant="compact" assistantName={assistantName} context={context[message.id]} />
       ))}
+      {!streaming && !error && messages.length > 0 && isCutOffAnswer(messages[messages.length - 1]) && <RetryButton />}
       {streaming && !streamText && <ThinkingBubble label={t("thinking")} />}
       {streamText && (
         <div className="mv-bubble mv-bubble--compact mv-bubble--assistant">

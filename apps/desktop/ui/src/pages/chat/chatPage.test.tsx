@@ -82,6 +82,20 @@ describe("the chat page", () => {
     expect(actions.sendText).toHaveBeenCalledWith("Umsatz im Dezember?");
   });
 
+  it("offers to ask again under an answer that broke off, and only there", async () => {
+    backEnd([]);
+    renderPage();
+    await screen.findByPlaceholderText("Oder tippen … (Sprechen: Mikrofon-Button in der Mitte)");
+    const question: ChatMessage = { id: 1, conversationId: 3, role: "user", content: "Umsatz im Dezember?", createdAt: today, inputMode: "text" };
+    const broken: ChatMessage = { ...question, id: 2, role: "assistant", content: "Im Dezember\n\n_(Diese Antwort wurde unterbrochen und ist unvollständig.)_" };
+    act(() => useChatStore.getState().setMessages([question, broken]));
+    await userEvent.click(screen.getByRole("button", { name: "Erneut versuchen" }));
+    expect(actions.sendText).toHaveBeenCalledWith("Umsatz im Dezember?");
+
+    act(() => useChatStore.getState().setMessages([question, broken, { ...question, id: 3 }, { ...broken, id: 4, content: "Ganz." }]));
+    expect(screen.queryByRole("button", { name: "Erneut versuchen" })).toBeNull();
+  });
+
   it("makes no local-mode promise while a signed-in turn goes to the cloud", async () => {
     const bridge = backEnd([], { get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: true, email: "a@b.test" }) });
     renderPage();
