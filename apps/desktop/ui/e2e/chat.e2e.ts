@@ -234,6 +234,7 @@ describe("the chat page in the served front end", () => {
     for (const [width, height] of [
       [1200, 800],
       [1280, 800],
+      [1600, 900],
       [1920, 1080],
       [900, 800],
     ]) {

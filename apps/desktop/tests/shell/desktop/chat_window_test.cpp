@@ -122,7 +122,8 @@ TEST(DesktopWindowChat, ATypedQuestionStreamsItsAnswerAndTheAnswerIsStored) {
   const std::string layout_faults = page_probe("chatLayoutFaults.js");
   const std::string thread_faults = page_probe("chatThreadFaults.js");
   for (const auto& [width, height] :
-       {std::pair{1280, 800}, std::pair{1920, 1080}, std::pair{900, 800}, std::pair{900, 600}}) {
+       {std::pair{1280, 800}, std::pair{1600, 900}, std::pair{1920, 1080}, std::pair{900, 800},
+        std::pair{900, 600}}) {
     ASSERT_TRUE(session.resize_page(width, height))
         << session.execute("return [innerWidth, innerHeight]").dump();
     EXPECT_TRUE(session.wait_for(glow_cut, Json::array(), 5s))

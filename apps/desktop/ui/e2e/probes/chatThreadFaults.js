@@ -1,9 +1,10 @@
 (() => {
   // What makes the chat's conversation hard to follow: a message that does not stand below the
-  // one before it (an answer beside or above its question), a message on the far side of the
-  // orb's column (the thread split around the orb), a question of more than 45
-  // characters in a column narrower than 45 of them, and a word of normal length split over two
-  // lines. One expression, evaluated by the browser test and by the window test alike.
+  // one before it (an answer beside or above its question), a message that does not start where
+  // the others do (the thread zig-zagging), a message on the far side of the orb's column (the
+  // thread split around the orb), a question of more than 45 characters in a column narrower
+  // than 45 of them, and a word of normal length split over two lines. One expression,
+  // evaluated by the browser test and by the window test alike.
   const bubbles = [...document.querySelectorAll(".mv-thread .mv-bubble")].filter((bubble) => bubble.getBoundingClientRect().height > 0);
   if (bubbles.length === 0) return ["no conversation"];
   const faults = [];
@@ -15,6 +16,12 @@
     const before = bubbles[index - 1].getBoundingClientRect();
     const box = bubbles[index].getBoundingClientRect();
     if (box.top < before.bottom - 0.5) faults.push(`not below the message before: ${name(bubbles[index])}`);
+  }
+
+  // One thread: every message starts at the same left edge, the question as its answer.
+  const edge = bubbles[0].getBoundingClientRect().left;
+  for (const bubble of bubbles) {
+    if (Math.abs(bubble.getBoundingClientRect().left - edge) > 0.5) faults.push(`out of the thread's line: ${name(bubble)}`);
   }
 
   // The thread stands before the orb's column: on its left, or above it in one column.
