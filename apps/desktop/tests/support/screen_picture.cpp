@@ -7,6 +7,7 @@
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -100,6 +101,29 @@ double ScreenPicture::share_near(std::uint32_t rgb, int tolerance) const {
     count += near(pixel, rgb, tolerance) ? 1 : 0;
   }
   return pixels_.empty() ? 0.0 : static_cast<double>(count) / static_cast<double>(pixels_.size());
+}
+
+std::optional<ScreenRect> ScreenPicture::bounds_near(std::uint32_t rgb, int tolerance,
+                                                     const ScreenRect& part) const {
+  const int from_x = std::max(0, part.x - area_.x);
+  const int from_y = std::max(0, part.y - area_.y);
+  const int to_x = std::min(area_.width, part.x - area_.x + part.width);
+  const int to_y = std::min(area_.height, part.y - area_.y + part.height);
+  int left = to_x, top = to_y, right = -1, bottom = -1;
+  for (int y = from_y; y < to_y; ++y) {
+    for (int x = from_x; x < to_x; ++x) {
+      if (near(pixels_[static_cast<std::size_t>(y * area_.width + x)], rgb, tolerance)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  if (right < 0) {
+    return std::nullopt;
+  }
+  return ScreenRect{area_.x + left, area_.y + top, right - left + 1, bottom - top + 1};
 }
 
 double ScreenPicture::share_changed_in(const ScreenPicture& other, const ScreenRect& part) const {

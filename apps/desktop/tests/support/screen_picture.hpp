@@ -33,6 +33,10 @@ class ScreenPicture {
   const ScreenRect& area() const { return area_; }
   // The share of pixels within `tolerance` of the colour on each channel (0xRRGGBB).
   double share_near(std::uint32_t rgb, int tolerance) const;
+  // The smallest rectangle around every pixel within `tolerance` of the colour (0xRRGGBB) inside
+  // a part of the screen: where something of that colour is drawn there; nothing where none is.
+  std::optional<ScreenRect> bounds_near(std::uint32_t rgb, int tolerance,
+                                        const ScreenRect& part) const;
   // The share of pixels that differ from the other picture of the same area, inside a part of
   // the screen that both show.
   double share_changed_in(const ScreenPicture& other, const ScreenRect& part) const;

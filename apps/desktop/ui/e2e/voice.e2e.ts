@@ -121,6 +121,37 @@ describe("voice without a sound server", () => {
     expect(problems).toEqual([]);
   }, 120_000);
 
+  it("says why Alt+Space cannot listen under the orb's buttons, over none of the conversation, and only on that page", async () => {
+    await openChat();
+    await askThree();
+    await page.keyboard.press("Alt+Space");
+    const notice = page.locator(".mv-chat__centre .mv-voice-notice");
+    await notice.getByText("Für die Offline-Spracherkennung fehlt das Sprachmodell.", { exact: false }).waitFor();
+    expect(await notice.textContent()).toContain("models/ggml-small.bin");
+    const place = await page.evaluate(() => {
+      const box = (element: Element) => element.getBoundingClientRect();
+      const shown = box(document.querySelector(".mv-chat__centre .mv-voice-notice")!);
+      const column = box(document.querySelector(".mv-chat__centre")!);
+      const over = (other: DOMRect) => shown.left < other.right && shown.right > other.left && shown.top < other.bottom && shown.bottom > other.top;
+      return {
+        inColumn: shown.left >= column.left - 0.5 && shown.right <= column.right + 0.5 && shown.bottom <= column.bottom + 0.5,
+        belowOrb: shown.top >= box(document.querySelector(".mv-chat__orb .mv-orb")!).bottom,
+        overMessages: [...document.querySelectorAll(".mv-thread .mv-bubble")].filter((bubble) => over(box(bubble))).length,
+      };
+    });
+    expect(place).toEqual({ inColumn: true, belowOrb: true, overMessages: 0 });
+    await page.screenshot({ path: `${artifacts}voice-notice-chat.png` });
+
+    await page.evaluate(() => (window.location.hash = "#/banking"));
+    await page.locator(".mv-workspace__title", { hasText: "Banking" }).waitFor();
+    expect(await page.locator(".mv-voice-notice").first().textContent()).toBe("");
+    await page.getByText("Sprachmodus starten").first().waitFor();
+    await page.evaluate(() => (window.location.hash = "#/chat"));
+    await input().waitFor();
+    expect(await page.locator(".mv-chat__centre .mv-voice-notice").textContent()).toBe("");
+    expect(problems).toEqual([]);
+  }, 120_000);
+
   it("says under the orb why the wake word is not heard, not that it listens", async () => {
     execFileSync(installWakeModels, [join(served.home, "data", "com.kelmaro.app")]);
     await openChat();
