@@ -245,6 +245,35 @@ describe("the chat page in the served front end", () => {
     await page.setViewportSize({ width: 1400, height: 900 });
   });
 
+  it("offers to ask again under an answer that broke off, and then shows the question once with its whole answer", async () => {
+    const question = "Welche Rechnungen sind im März noch offen?";
+    const userCount = async () => {
+      const { body: conversations } = await served.invoke("list_conversations");
+      const { body } = await served.invoke("get_conversation_messages", { conversationId: (conversations as { id: number }[])[0].id });
+      return (body as { role: string; content: string }[]).filter((message) => message.role === "user" && message.content === question).length;
+    };
+    ollama.plan.tokens = ["Offen sind", " die Rechnungen an"];
+    ollama.plan.cutOff = true;
+    await send(question);
+    await answers().last().getByText("Diese Antwort wurde unterbrochen und ist unvollständig.", { exact: false }).waitFor();
+    const again = page.locator(".mv-thread").getByRole("button", { name: "Erneut versuchen" });
+    await again.waitFor();
+
+    ollama.plan.tokens = ["Offen sind", " die Rechnungen an das Café Sonnenschein."];
+    ollama.plan.cutOff = false;
+    await again.click();
+    await answers().last().getByText("Offen sind die Rechnungen an das Café Sonnenschein.").waitFor();
+    await page.getByRole("button", { name: "Antwort stoppen" }).waitFor({ state: "detached" });
+    await expect.poll(() => page.locator(".mv-thread .mv-bubble--user", { hasText: question }).count()).toBe(1);
+    expect(await page.locator(".mv-thread").getByText("unterbrochen und ist unvollständig", { exact: false }).count()).toBe(0);
+    expect(await again.count()).toBe(0);
+    expect(await userCount()).toBe(1);
+    // The model was asked the question again without the broken answer.
+    const asked = ollama.chats.at(-1)?.messages ?? [];
+    expect(asked.at(-1)).toMatchObject({ role: "user", content: question });
+    expect(asked.some((message) => message.role === "assistant" && message.content.startsWith("Offen sind"))).toBe(false);
+  }, 120_000);
+
   it("keeps the input inside the window with 40 exchanges, also with the history open", async () => {
     const { body: conversations } = await served.invoke("list_conversations");
     const conversationId = (conversations as { id: number }[])[0].id;

@@ -22,6 +22,8 @@ export interface AnswerPlan {
   tokenDelayMs: number;
   // Calls the model proposes after its tokens, as the agent's model sees them.
   toolCalls?: { name: string; arguments: Record<string, unknown> }[];
+  // The body ends after the tokens without the closing line: an answer that broke off.
+  cutOff?: boolean;
 }
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -54,6 +56,10 @@ export async function startOllamaDouble(
       // The last token stands alone for a moment too before the answer is complete.
       if (plan.tokenDelayMs > 0) await sleep(plan.tokenDelayMs);
       if (response.destroyed) return;
+      if (plan.cutOff) {
+        response.end();
+        return;
+      }
       response.end(`${JSON.stringify({ done: true, prompt_eval_count: 1, eval_count: plan.tokens.length })}\n`);
       return;
     }
