@@ -78,6 +78,29 @@ constexpr const char* kWatchStream =
 
 constexpr const char* kInput = "textarea[placeholder^='Oder tippen']";
 
+// The window on the chat page, its greetings passed, answering from the local model server,
+// once its input and its thread are there.
+class DesktopWindowChat : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (auto why = desktop_unavailable()) {
+      GTEST_SKIP() << *why;
+    }
+    DesktopSession& session = session_.emplace();
+    session.add_environment("MIREVAST_OLLAMA_URL=" + model_.url(""));
+    session.open_window({});
+    prepare_profile(session);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(session.wait_for(std::string("return !!document.querySelector(\"") + kInput +
+                                     "\") && !!document.querySelector('.mv-thread')",
+                                 true));
+  }
+
+  std::atomic<int> chats_ = 0;
+  LocalHttpServer model_{[this](httplib::Server& server) { add_model_routes(server, chats_); }};
+  std::optional<DesktopSession> session_;
+};
+
 // Opens or closes the history beside the orb by its button in the page's head.
 std::string toggle_history(bool open) {
   return fmt::format(
@@ -87,19 +110,8 @@ std::string toggle_history(bool open) {
       open ? "true" : "false");
 }
 
-TEST(DesktopWindowChat, ATypedQuestionStreamsItsAnswerAndTheAnswerIsStored) {
-  if (auto why = desktop_unavailable()) {
-    GTEST_SKIP() << *why;
-  }
-  std::atomic<int> chats = 0;
-  LocalHttpServer model([&chats](httplib::Server& server) { add_model_routes(server, chats); });
-  DesktopSession session;
-  session.add_environment("MIREVAST_OLLAMA_URL=" + model.url(""));
-  session.open_window({});
-  prepare_profile(session);
-  ASSERT_TRUE(session.wait_for(std::string("return !!document.querySelector(\"") + kInput +
-                                   "\") && !!document.querySelector('.mv-thread')",
-                               true));
+TEST_F(DesktopWindowChat, ATypedQuestionStreamsItsAnswerAndTheAnswerIsStored) {
+  DesktopSession& session = *session_;
   session.execute(kWatchStream);
 
   session.type_into(kInput, "Hallo\uE007");
@@ -113,7 +125,7 @@ TEST(DesktopWindowChat, ATypedQuestionStreamsItsAnswerAndTheAnswerIsStored) {
       true));
   // The first token stood alone before the second arrived.
   EXPECT_EQ(session.execute("return window.streamSeen"), Json::array({"Hallo", "Hallo Welt"}));
-  EXPECT_EQ(chats.load(), 1);
+  EXPECT_EQ(chats_.load(), 1);
   const auto artifacts =
       std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / "../../../test-artifacts";
   session.save_screenshot(artifacts / "chat-window.png");
@@ -186,18 +198,8 @@ ScreenRect on_screen(const ScreenPicture& picture, const Json& box) {
 // reach: why stands in the failure's colour under the orb, in its column, and over none of the
 // conversation, at both window sizes; on the next page it is gone. Its place is read off the
 // display's pixels.
-TEST(DesktopWindowChat, TheVoiceNoticeStandsUnderTheOrbBesideTheConversation) {
-  if (auto why = desktop_unavailable()) {
-    GTEST_SKIP() << *why;
-  }
-  std::atomic<int> chats = 0;
-  LocalHttpServer model([&chats](httplib::Server& server) { add_model_routes(server, chats); });
-  DesktopSession session;
-  session.add_environment("MIREVAST_OLLAMA_URL=" + model.url(""));
-  session.open_window({});
-  prepare_profile(session);
-  ASSERT_TRUE(
-      session.wait_for(std::string("return !!document.querySelector(\"") + kInput + "\")", true));
+TEST_F(DesktopWindowChat, TheVoiceNoticeStandsUnderTheOrbBesideTheConversation) {
+  DesktopSession& session = *session_;
   session.type_into(kInput, "Hallo\uE007");
   ASSERT_TRUE(session.wait_for(
       "return [...document.querySelectorAll('.mv-thread article.mv-bubble--assistant')]"
