@@ -163,7 +163,7 @@ TEST(Migrations, StoppingAtAVersionLeavesTheLaterOnesForTheNextRun) {
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sources'"), 0);
 
   ASSERT_TRUE(run_migrations(db.handle()));
-  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations"), 84);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations"), 85);
 }
 
 TEST(Migrations, FailingStatementRollsBackOnlyItsMigration) {

@@ -175,18 +175,22 @@ class Corpus {
       const std::string name = file.filename().string();
       const std::string source = file.stem().string();
       archive_rows::add_source(live, {.id = source, .name = name});
+      // One transaction for the passages of a text.
+      std::string rows = "BEGIN;";
       for (const ExtractedPassage& passage : passages_from_text(file_text(file))) {
-        archive_rows::add_passage(
-            live, {.source = source,
-                   .ordinal = passage.ordinal,
-                   .text = passage.text,
-                   .heading = passage.heading ? std::optional<std::string_view>(*passage.heading)
-                                              : std::nullopt});
+        rows += fmt::format(
+            "INSERT INTO source_passages (source_id, ordinal, heading, text) VALUES ({}, {}, {}, "
+            "{});",
+            archive_rows::sql_value(source), passage.ordinal,
+            archive_rows::sql_value(
+                passage.heading ? std::optional<std::string_view>(*passage.heading) : std::nullopt),
+            archive_rows::sql_value(passage.text));
         const std::string context = name + " " + passage.heading.value_or("");
         passages.emplace(passage_id(source, passage.ordinal),
                          CorpusPassage{passage_id(source, passage.ordinal), passage.text, context,
                                        words_of(passage.text + " " + context)});
       }
+      live.exec(rows + "COMMIT;");
     }
     auto connection = live.pool().acquire();
     EXPECT_TRUE(connection && db::count_due_search_words(connection->get()));
@@ -313,7 +317,8 @@ TEST_F(GermanCorpusTest, RelevantFirstHitsAndNoFalseNoteOfAbsence) {
       EXPECT_TRUE(found.hits.empty()) << question.text;
     }
   }
-  std::cout << tally.line("passage search") << "\n";
+  std::cout << corpus_->passages.size() << " passages, " << all.size() << " questions; "
+            << tally.line("passage search") << "\n";
   EXPECT_GE(tally.relevant_first, kLeastRelevantFirst * tally.with_relevant)
       << tally.line("search");
 }
