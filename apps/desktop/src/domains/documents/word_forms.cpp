@@ -123,11 +123,21 @@ class CompoundParts {
       : lookup_(lookup), scope_(scope), question_terms_(question_terms) {}
 
   // The part before the term in the compound, perhaps with a linking letter at its end; none
-  // that ends in a particle ("standardaus" in "Standardausgabe").
+  // that ends in a particle ("standardaus" in "Standardausgabe"), a short one only after a word
+  // ("plan" in "Zeitplanänderung" is none).
   std::expected<bool, db::DbError> before(std::string_view part, std::string_view compound) {
-    if (std::ranges::any_of(kParticles,
-                            [&](std::string_view particle) { return part.ends_with(particle); })) {
-      return false;
+    for (std::string_view particle : kParticles) {
+      if (!part.ends_with(particle) || part.size() == particle.size()) {
+        continue;
+      }
+      if (base::utf8_length(particle) >= kLeastOtherPart) {
+        return false;
+      }
+      MIREVAST_TRY(const bool derived,
+                   is_word(part.substr(0, part.size() - particle.size()), compound, false));
+      if (derived) {
+        return false;
+      }
     }
     return is_part(part, compound, [](std::string_view text, std::string_view linking) {
       return text.ends_with(linking) ? std::optional(text.substr(0, text.size() - linking.size()))
