@@ -51,6 +51,8 @@ constexpr std::array<std::string_view, 15> kEndings = {"bar",  "haft", "schaft",
                                                        "heit", "keit", "lich",   "los", "chen",
                                                        "lein", "ung",  "ling",   "nis", "isch"};
 
+bool same_word(std::string_view word, std::string_view other);
+
 bool is_noun_form(std::string_view form) {
   const std::string_view first = form.substr(0, base::next_char_boundary(form, 0));
   return base::to_lower(first) != first;
@@ -461,8 +463,9 @@ class FormGatherer {
   TermForms forms_;
 };
 
-}  // namespace
-
+// Whether two words the stemmer joins are forms of one word, as the German word list tells:
+// "rose" and "rosen", "vertrag" and "verträge", "mutter" and "mütter" are; "bauer" and "bauen",
+// "mutter" and "mutt", "andere" and "ändere" are not.
 bool same_word(std::string_view word, std::string_view other) {
   if (base::umlauts_spelt_out(word) == base::umlauts_spelt_out(other)) {
     return true;
@@ -482,6 +485,8 @@ bool same_word(std::string_view word, std::string_view other) {
   const std::string unknown = base::without_diacritics(first_unlisted ? word : other);
   return unknown.size() > known.size() && unknown.starts_with(known);
 }
+
+}  // namespace
 
 std::expected<TermForms, db::DbError> term_forms(sqlite3* db, db::FormLookup& lookup,
                                                  std::string_view scope, std::string_view term,

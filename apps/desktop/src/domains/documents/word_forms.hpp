@@ -40,9 +40,4 @@ std::expected<TermForms, db::DbError> term_forms(sqlite3* db, db::FormLookup& lo
                                                  std::string_view scope, std::string_view term,
                                                  const std::vector<std::string>& question_terms);
 
-// Whether two words the stemmer joins are forms of one word, as the German word list tells:
-// "rose" and "rosen", "vertrag" and "verträge", "mutter" and "mütter" are; "bauer" and "bauen",
-// "mutter" and "mutt", "andere" and "ändere" are not.
-bool same_word(std::string_view word, std::string_view other);
-
 }  // namespace mirevast::documents
