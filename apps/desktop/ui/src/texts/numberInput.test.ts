@@ -10,6 +10,8 @@ describe("a typed number", () => {
     [",5", "money", { value: 50 }],
     ["1.234,56 €", "money", { value: 123456 }],
     ["€ 1 234,5", "money", { value: 123450 }],
+    ["  7 €  ", "money", { value: 700 }],
+    ["0,01 €", "money", { value: 1 }],
     ["1\u00a0234,5", "money", { value: 123450 }],
     ["1234.56", "money", { value: 123456 }],
     ["12.5", "money", { value: 1250 }],
@@ -31,6 +33,7 @@ describe("a typed number", () => {
     ["Infinity", "money", { problem: "unreadable" }],
     ["", "money", { value: null }],
     ["  € ", "money", { value: null }],
+    ["   ", "money", { value: null }],
     ["-3,20", "money", { problem: "negative" }],
     ["-0", "money", { value: 0 }],
     ["99999999999999", "money", { problem: "tooLarge" }],
@@ -53,7 +56,10 @@ describe("a typed number", () => {
   it("reads the English forms with the separators the other way round", () => {
     expect(readNumberField("1,234.56", "money", "en")).toEqual({ value: 123456 });
     expect(readNumberField("12,5", "money", "en")).toEqual({ value: 1250 });
+    expect(readNumberField("12.50 €", "money", "en")).toEqual({ value: 1250 });
     expect(readNumberField("1.234,56", "money", "en")).toEqual({ problem: "unreadable" });
+    expect(readNumberField("1.5.0", "money", "en")).toEqual({ problem: "unreadable" });
+    expect(readNumberField("0.005", "money", "en")).toEqual({ problem: "decimals" });
   });
 
   it("is shown in a form that reads back as the same value", () => {

@@ -1,4 +1,5 @@
 import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { InvokeName } from "../../client/transport";
@@ -263,7 +264,7 @@ describe("the list", () => {
     return kept;
   };
 
-  it("edits a local payout and refuses an amount that is not above zero", async () => {
+  it("edits a local payout typed over its amount, and refuses one that is unreadable or not above zero", async () => {
     const local = seeded(false);
     renderPage(local.answers);
     await waitFor(() => expect(rows()).toHaveLength(1));
@@ -272,10 +273,24 @@ describe("the list", () => {
     const form = screen.getByRole("form", { name: "Payout bearbeiten" });
     const amountField = within(form).getByLabelText<HTMLInputElement>("Betrag");
     expect(amountField.value).toBe("4300,00");
-    fireEvent.change(amountField, { target: { value: "0" } });
-    fireEvent.click(within(form).getByRole("button", { name: "Speichern" }));
-    within(form).getByText("Bitte einen Betrag größer als 0,00 € eingeben.");
-    fireEvent.change(amountField, { target: { value: "50,5" } });
+    // Typed as a person does: a click into the pre-filled field, the keys, Tab.
+    const typeOver = async (text: string) => {
+      await userEvent.click(amountField);
+      await userEvent.keyboard(text);
+      await userEvent.tab();
+    };
+    for (const [typed, shown] of [
+      ["0", "0,00"],
+      ["50,5,0", "50,5,0"],
+    ]) {
+      await typeOver(typed);
+      expect(amountField.value).toBe(shown);
+      await userEvent.click(within(form).getByRole("button", { name: "Speichern" }));
+      within(form).getByText("Bitte einen Betrag größer als 0,00 € eingeben.");
+    }
+    expect(local.answers.update_payout).not.toHaveBeenCalled();
+    await typeOver("50,5");
+    expect(amountField.value).toBe("50,50");
     fireEvent.change(within(form).getByLabelText("Beschreibung"), { target: { value: "Korrektur" } });
     fireEvent.click(within(form).getByRole("button", { name: "Speichern" }));
     await waitFor(() => expect(screen.queryByRole("form", { name: "Payout bearbeiten" })).toBeNull());
