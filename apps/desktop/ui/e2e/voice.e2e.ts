@@ -146,6 +146,26 @@ describe("voice without a sound server", () => {
     await page.locator(".mv-workspace__title", { hasText: "Banking" }).waitFor();
     expect(await page.locator(".mv-voice-notice").first().textContent()).toBe("");
     await page.getByText("Sprachmodus starten").first().waitFor();
+    // Failed on this page, the voice mode says why under its buttons, whole in their column, and
+    // still once a wider window has moved the buttons beside the orb.
+    await page.getByRole("button", { name: "Sprachmodus" }).click();
+    const workspaceNotice = page.locator(".mv-workspace .mv-voice-notice");
+    await workspaceNotice.getByText("Sprachdienst ist in dieser Version nicht konfiguriert", { exact: false }).waitFor();
+    for (const [width, height] of [
+      [1280, 800],
+      [1920, 1080],
+    ]) {
+      await page.setViewportSize({ width, height });
+      await workspaceNotice.getByText("Sprachdienst ist in dieser Version nicht konfiguriert", { exact: false }).waitFor();
+      const fit = await workspaceNotice.evaluate((shown) => {
+        const box = shown.getBoundingClientRect();
+        const column = shown.closest(".mv-voice")!.parentElement!.getBoundingClientRect();
+        return { inColumn: box.left >= column.left - 0.5 && box.right <= column.right + 0.5, inWindow: box.right <= innerWidth && box.bottom <= innerHeight };
+      });
+      expect(fit, `${width}`).toEqual({ inColumn: true, inWindow: true });
+      await page.screenshot({ path: `${artifacts}voice-notice-banking-${width}x${height}.png` });
+    }
+    await page.setViewportSize({ width: 1280, height: 800 });
     await page.evaluate(() => (window.location.hash = "#/chat"));
     await input().waitFor();
     expect(await page.locator(".mv-chat__centre .mv-voice-notice").textContent()).toBe("");

@@ -1,9 +1,10 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { api } from "../../client/api";
 import { listen } from "../../client/transport";
 import type { InputMode } from "../../client/chatTypes";
 import { isLiveVoiceActive, useLiveVoiceStore } from "../../client/voice/liveVoiceStore";
+import { usePageVisitStore } from "../../client/voice/pageVisit";
 import { useSpeechOutput } from "../../client/voice/useSpeechOutput";
 import { voiceSettingsApi } from "../../client/voice/voiceSettingsApi";
 import { isWakeStatus } from "../../client/voice/wakeStatus";
@@ -117,6 +118,8 @@ function useVoiceFlags(): void {
 export function useVoiceOrchestrator(): void {
   const navigate = useNavigate();
   const { pathname } = useLocation();
+  // Before the new page's own effects run: a message they set belongs to the new page.
+  useLayoutEffect(() => usePageVisitStore.getState().enterPage(), [pathname]);
   useVoiceDialogSync();
   useVoiceFlags();
   const language = useLanguageSetting();

@@ -1,4 +1,5 @@
 import { create } from "zustand";
+import { currentPageVisit } from "./pageVisit";
 
 export type LiveVoiceState =
   | "IDLE"
@@ -16,8 +17,8 @@ interface LiveVoiceStore {
   partialTranscript: string;
   lastFinalTranscript: string;
   errorMessage: string | null;
-  // Grows with every error set: a view tells an error of its own page from an older one.
-  errorSeq: number;
+  // The page visit the error arose in (pageVisit.ts).
+  errorVisit: number;
   // Raised whenever queued speech must be dropped (a stop phrase, the user talking over it).
   generation: number;
   setState: (state: LiveVoiceState) => void;
@@ -34,12 +35,12 @@ export const useLiveVoiceStore = create<LiveVoiceStore>()((set, get) => ({
   partialTranscript: "",
   lastFinalTranscript: "",
   errorMessage: null,
-  errorSeq: 0,
+  errorVisit: 0,
   generation: 0,
   setState: (state) => set({ state }),
   setPartialTranscript: (partialTranscript) => set({ partialTranscript }),
   setLastFinalTranscript: (lastFinalTranscript) => set({ lastFinalTranscript }),
-  setError: (errorMessage) => set((s) => ({ errorMessage, state: "ERROR", errorSeq: s.errorSeq + 1 })),
+  setError: (errorMessage) => set({ errorMessage, state: "ERROR", errorVisit: currentPageVisit() }),
   raiseGeneration: () => {
     set((s) => ({ generation: s.generation + 1 }));
     return get().generation;

@@ -1,4 +1,5 @@
 import { create } from "zustand";
+import { currentPageVisit } from "./pageVisit";
 import type { WakeStatus } from "./voiceSettingsApi";
 
 // The front end's mirror of the voice side: the listening side (push-to-talk and wake-word
@@ -12,8 +13,8 @@ interface MicStore {
   level: number;
   liveTranscript: string;
   errorMessage: string | null;
-  // Grows with every message set: a view tells a message of its own page from an older one.
-  messageSeq: number;
+  // The page visit the message arose in (pageVisit.ts).
+  messageVisit: number;
   lastTurnOrigin: TurnOrigin;
   setMicState: (micState: MicState) => void;
   setLevel: (level: number) => void;
@@ -30,14 +31,14 @@ export const useMicStore = create<MicStore>()((set) => ({
   level: 0,
   liveTranscript: "",
   errorMessage: null,
-  messageSeq: 0,
+  messageVisit: 0,
   lastTurnOrigin: "typed",
   setMicState: (micState) => set({ micState }),
   setLevel: (level) => set({ level }),
   setLiveTranscript: (liveTranscript) => set({ liveTranscript }),
   setLastTurnOrigin: (lastTurnOrigin) => set({ lastTurnOrigin }),
-  setError: (text) => set((s) => ({ errorMessage: text, micState: "error", messageSeq: s.messageSeq + 1 })),
-  setNotice: (text) => set((s) => ({ errorMessage: text, micState: "ready", messageSeq: s.messageSeq + 1 })),
+  setError: (text) => set({ errorMessage: text, micState: "error", messageVisit: currentPageVisit() }),
+  setNotice: (text) => set({ errorMessage: text, micState: "ready", messageVisit: currentPageVisit() }),
   reset: () => set({ micState: "ready", level: 0, liveTranscript: "", errorMessage: null }),
 }));
 

@@ -20,7 +20,7 @@ export function LiveVoiceButton() {
   const state = useLiveVoiceStore((s) => s.state);
   const error = usePageMessage(
     useLiveVoiceStore((s) => s.errorMessage),
-    useLiveVoiceStore((s) => s.errorSeq),
+    useLiveVoiceStore((s) => s.errorVisit),
   );
   const actions = useVoiceActionsStore((s) => s.actions);
   const active = isLiveVoiceActive(state);

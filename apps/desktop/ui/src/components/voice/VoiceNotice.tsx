@@ -1,14 +1,13 @@
-import { useState } from "react";
 import { useLiveVoiceStore } from "../../client/voice/liveVoiceStore";
+import { usePageVisitStore } from "../../client/voice/pageVisit";
 import { useMicStore } from "../../client/voice/voiceStores";
 import { classNames } from "../classNames";
 
-// A message of the voice side as a view shows it: only one set while the view is there (its
-// number grew since). One that stood when the view was built arose on another page; the
-// notification bell keeps it.
-export function usePageMessage(message: string | null, seq: number): string | null {
-  const [seqWhenBuilt] = useState(seq);
-  return message !== null && seq !== seqWhenBuilt ? message : null;
+// A message of the voice side as a page shows it: only one that arose on this visit of the
+// page. An older one arose on another page; the notification bell keeps it.
+export function usePageMessage(message: string | null, visit: number): string | null {
+  const current = usePageVisitStore((s) => s.visit);
+  return message !== null && visit === current ? message : null;
 }
 
 // What went wrong with the microphone or the voice mode, under the voice buttons in a place of
@@ -16,12 +15,12 @@ export function usePageMessage(message: string | null, seq: number): string | nu
 export function VoiceNotice() {
   const micMessage = usePageMessage(
     useMicStore((s) => s.errorMessage),
-    useMicStore((s) => s.messageSeq),
+    useMicStore((s) => s.messageVisit),
   );
   const micFailed = useMicStore((s) => s.micState === "error");
   const liveError = usePageMessage(
     useLiveVoiceStore((s) => s.state === "ERROR" ? s.errorMessage : null),
-    useLiveVoiceStore((s) => s.errorSeq),
+    useLiveVoiceStore((s) => s.errorVisit),
   );
   return (
     <div className="mv-voice-notice" role="status">
