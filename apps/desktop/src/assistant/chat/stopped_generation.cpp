@@ -2,6 +2,7 @@
 
 #include "assistant/chat/context/context_markers.hpp"
 #include "assistant/chat/conversations/conversation_store.hpp"
+#include "assistant/chat/streamed_reply.hpp"
 #include "base/try.hpp"
 #include "base/unicode_space.hpp"
 #include "logging/logging.hpp"
@@ -24,8 +25,10 @@ std::expected<void, ChatError> finish_stopped_generation(sqlite3* db, const Chat
     send_chat_event(sink, event::Error{"cancelled", "Abgebrochen."});
     return {};
   }
+  // Asked again after a broken answer, what was written stands in that answer's place.
   MIREVAST_TRY(const MessageRecord stored,
-               store_answer(db, conversation_id, strip_context_tags(partial), input_mode));
+               store_answer_replacing(db, conversation_id, strip_context_tags(partial), input_mode,
+                                      is_cut_off_answer));
   send_chat_event(sink, event::Done{stored.id, conversation_id, {}});
   return {};
 }

@@ -14,7 +14,8 @@
 namespace mirevast::chat {
 
 // Nothing but blanks written: a "cancelled" error event ("Abgebrochen.") and nothing stored.
-// Otherwise the text is stored without context markers and the turn ends with "done". A failed
+// Otherwise the text is stored without context markers, in the place of a broken answer that
+// ends the conversation (the question was asked again), and the turn ends with "done". A failed
 // store or touch ends with the database error and sends no event; a stored message stays.
 std::expected<void, ChatError> finish_stopped_generation(sqlite3* db, const ChatEventSink& sink,
                                                          std::string_view partial,

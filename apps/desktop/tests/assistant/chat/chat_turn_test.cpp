@@ -388,6 +388,33 @@ TEST_F(ChatTurnTest, AStopDuringTheStreamKeepsWhatWasShownAndEndsWithDone) {
   EXPECT_EQ(done["messageId"], live.integer("SELECT id FROM messages WHERE role = 'assistant'"));
 }
 
+// Asked again after its answer broke off and stopped while the new answer streams, the question
+// keeps one answer: what was shown, in the broken answer's place.
+TEST_F(ChatTurnTest, AStopOfAQuestionAskedAgainKeepsOneAnswer) {
+  const auto lines = test::delta_lines({"Es war", " einmal"});
+  ollama.answer_chat({lines[0], lines[1]});  // no closing line: cut off
+  EXPECT_EQ(send({{"content", "Erzähl lange."}}), Json(nullptr));
+  const std::int64_t conversation = live.integer("SELECT id FROM conversations");
+  const std::int64_t broken = live.integer("SELECT id FROM messages WHERE role = 'assistant'");
+
+  ollama.answer_deltas({"Erster", " zweiter", " dritter", " vierter"}, 150ms);
+  channel = std::make_shared<testing::RecordingChannel>();
+  auto turn = std::async(std::launch::async, [&] {
+    return send(
+        {{"content", "Erzähl lange."}, {"conversationId", conversation}, {"generationId", "g5"}});
+  });
+  ASSERT_TRUE(channel->wait_for(1, 5s));
+  EXPECT_EQ(commands.call("cancel_generation", {{"generationId", "g5"}}), Json(true));
+  ASSERT_EQ(turn.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(turn.get(), Json(nullptr));
+
+  EXPECT_EQ(live.integer("SELECT count(*) FROM messages WHERE role = 'user'"), 1);
+  EXPECT_EQ(live.integer("SELECT count(*) FROM messages WHERE role = 'assistant'"), 1);
+  const std::string kept = live.text("SELECT content FROM messages WHERE role = 'assistant'");
+  EXPECT_TRUE(kept.starts_with("Erster")) << kept;
+  EXPECT_EQ(Json::parse(channel->lines().back())["messageId"], broken);
+}
+
 TEST_F(ChatTurnTest, AScreenRequestIsAnsweredWithoutTheModel) {
   EXPECT_EQ(send({{"content", "Öffne die Einstellungen"}, {"generationId", "g4"}}), Json(nullptr));
   ASSERT_EQ(channel->lines().size(), 3u);
