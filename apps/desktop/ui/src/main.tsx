@@ -1,6 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { AppRoot } from "./app/AppRoot";
+import { followTypedSecrets } from "./app/errors/typedSecrets";
 import { followPageVisibility } from "./app/pageVisibility";
 import { createAppRouter } from "./app/router";
 import { pickTransport } from "./client/pickTransport";
@@ -13,6 +14,7 @@ initTexts();
 setTransport(pickTransport());
 followAccount();
 followPageVisibility();
+followTypedSecrets();
 
 createRoot(document.getElementById("root") as HTMLElement).render(
   <StrictMode>
