@@ -63,5 +63,7 @@ ProgramResult run_program(const std::string& program, const TempProfile& profile
 // The same with standard error kept.
 ProgramResult run_program_keeping_stderr(const TempProfile& profile,
                                          const std::vector<std::string>& args);
+ProgramResult run_program_keeping_stderr(const std::string& program, const TempProfile& profile,
+                                         const std::vector<std::string>& args);
 
 }  // namespace mirevast::testing
