@@ -11,9 +11,9 @@ namespace mirevast::testing {
 
 namespace {
 
-// The top-level window titled "Mirevast" that is as large as window "main" (the tray's
-// fallback icon window carries the same title).
-Window find_main(Display* display) {
+// The first top-level window the test holds for the one it looks for.
+template <typename Test>
+Window find_top_level(Display* display, const Test& is_it) {
   Window root = DefaultRootWindow(display);
   Window parent = 0;
   Window* children = nullptr;
@@ -23,17 +23,39 @@ Window find_main(Display* display) {
     return 0;
   }
   for (unsigned i = 0; i < count && found == 0; ++i) {
-    char* name = nullptr;
     XWindowAttributes attributes;
-    if (XFetchName(display, children[i], &name) != 0 && name != nullptr &&
-        std::strcmp(name, "Mirevast") == 0 &&
-        XGetWindowAttributes(display, children[i], &attributes) && attributes.width >= 900) {
+    if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+        is_it(children[i], attributes)) {
       found = children[i];
     }
-    XFree(name);
   }
   XFree(children);
   return found;
+}
+
+// The top-level window titled "Mirevast" that is as large as window "main" (the tray's
+// fallback icon window carries the same title).
+Window find_main(Display* display) {
+  return find_top_level(display, [display](Window window, const XWindowAttributes& attributes) {
+    char* name = nullptr;
+    const bool main = XFetchName(display, window, &name) != 0 && name != nullptr &&
+                      std::strcmp(name, "Mirevast") == 0 && attributes.width >= 900;
+    XFree(name);
+    return main;
+  });
+}
+
+std::optional<ScreenRect> shown_area(Display* display, Window window) {
+  XWindowAttributes attributes;
+  if (window == 0 || XGetWindowAttributes(display, window, &attributes) == 0 ||
+      attributes.map_state != IsViewable) {
+    return std::nullopt;
+  }
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  return ScreenRect{x, y, attributes.width, attributes.height};
 }
 
 }  // namespace
@@ -79,17 +101,34 @@ std::optional<ScreenRect> main_window_area(const std::string& display_name) {
   if (display == nullptr) {
     return std::nullopt;
   }
-  std::optional<ScreenRect> area;
-  XWindowAttributes attributes;
-  if (Window window = find_main(display); window != 0 &&
-                                          XGetWindowAttributes(display, window, &attributes) != 0 &&
-                                          attributes.map_state == IsViewable) {
-    int x = 0;
-    int y = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-    area = ScreenRect{x, y, attributes.width, attributes.height};
+  std::optional<ScreenRect> area = shown_area(display, find_main(display));
+  XCloseDisplay(display);
+  return area;
+}
+
+std::optional<ScreenRect> window_area_of_class(const std::string& display_name,
+                                               const std::string& x_class) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) {
+    return std::nullopt;
   }
+  // Its helper windows are small; the shown one is the widest.
+  Window widest = 0;
+  int width = 0;
+  find_top_level(display, [&](Window window, const XWindowAttributes& attributes) {
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint) != 0) {
+      if (hint.res_class != nullptr && x_class == hint.res_class &&
+          attributes.map_state == IsViewable && attributes.width > width) {
+        widest = window;
+        width = attributes.width;
+      }
+      XFree(hint.res_name);
+      XFree(hint.res_class);
+    }
+    return false;
+  });
+  std::optional<ScreenRect> area = shown_area(display, widest);
   XCloseDisplay(display);
   return area;
 }

@@ -4,6 +4,7 @@ import { AppRoot } from "./app/AppRoot";
 import { followTypedSecrets } from "./app/errors/typedSecrets";
 import { followPageVisibility } from "./app/pageVisibility";
 import { createAppRouter } from "./app/router";
+import { followKeyringState } from "./client/keyringState";
 import { pickTransport } from "./client/pickTransport";
 import { followAccount } from "./client/sessionStore";
 import { setTransport } from "./client/transport";
@@ -13,6 +14,7 @@ import { initTexts } from "./texts/i18n";
 initTexts();
 setTransport(pickTransport());
 followAccount();
+followKeyringState();
 followPageVisibility();
 followTypedSecrets();
 

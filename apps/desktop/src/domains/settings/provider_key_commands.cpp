@@ -6,12 +6,15 @@
 #include "commands/secret_args.hpp"
 #include "commands/secret_store_arg.hpp"
 #include "domains/settings/credentials.hpp"
+#include "platform/credential_error_text.hpp"
 
 namespace mirevast::settings {
 
 namespace {
 
 constexpr auto kOwner = commands::Subsystem::core;
+// On the task pool, not on the caller's thread: a locked keyring waits for its unlock, and the
+// window's thread must go on drawing the page that says so.
 
 // "provider" as a text naming one of the key providers.
 commands::Arg<std::string> key_provider(const commands::Call& call) {
@@ -41,6 +44,8 @@ Json status_json(const settings::ProviderKeyStatus& status) {
   out["provider"] = status.provider;
   out["configured"] = status.configured;
   out["last4"] = or_null(status.last4);
+  out["keyringError"] =
+      status.unreadable ? Json(platform::credential_error_text(*status.unreadable)) : Json(nullptr);
   return out;
 }
 
@@ -83,11 +88,11 @@ commands::Outcome delete_provider_api_key(commands::Call& call) {
 }  // namespace
 
 void register_provider_key_commands(commands::CommandRegistry& registry) {
-  registry.add({"get_provider_status", commands::Kind::sync, kOwner, false, get_provider_status});
+  registry.add({"get_provider_status", commands::Kind::async, kOwner, false, get_provider_status});
   registry.add(
-      {"save_provider_api_key", commands::Kind::sync, kOwner, false, save_provider_api_key});
+      {"save_provider_api_key", commands::Kind::async, kOwner, false, save_provider_api_key});
   registry.add(
-      {"delete_provider_api_key", commands::Kind::sync, kOwner, false, delete_provider_api_key});
+      {"delete_provider_api_key", commands::Kind::async, kOwner, false, delete_provider_api_key});
 }
 
 }  // namespace mirevast::settings

@@ -11,10 +11,13 @@ export function AccountCard() {
   const { t } = useTranslation("shell");
   const email = useSessionStore((s) => s.email);
   const displayName = useSessionStore((s) => s.displayName);
-  const name = accountName(displayName, email) ?? t("account.noAccount");
+  const keyringTrouble = useSessionStore((s) => s.keyringTrouble);
+  const known = accountName(displayName, email);
+  const unknownKey = keyringTrouble?.unreachable ? "account.keyringUnreachable" : "account.keyringLocked";
+  const name = known ?? t(keyringTrouble ? unknownKey : "account.noAccount");
   return (
     <div className="mv-account">
-      <span className="mv-account__name" title={name}>
+      <span className="mv-account__name" title={known || !keyringTrouble ? name : keyringTrouble.text}>
         {name}
       </span>
       {email && (

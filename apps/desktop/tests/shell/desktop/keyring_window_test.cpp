@@ -1,0 +1,89 @@
+// A locked keyring in the real window: the page says within seconds that the program waits for
+// the keyring's unlock, the keyring's own prompt on the same display is answered as a user does,
+// and the settings the page asked for come once it is unlocked.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/credential_error_text.hpp"
+#include "support/desktop_session.hpp"
+#include "support/private_keyring.hpp"
+#include "support/screen_picture.hpp"
+
+namespace mirevast::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kOpenAssistant =
+    "[...document.querySelectorAll('.mv-settings__category')]"
+    "  .find(e => e.textContent.includes('KI-Assistent'))?.click(); return null";
+constexpr const char* kWaitShown =
+    "return document.querySelector('.mv-keyring-wait')?.textContent ?? null";
+constexpr const char* kKeyStored =
+    "return [...document.querySelectorAll('.mv-badge')]"
+    "  .some(e => e.textContent === 'Konfiguriert (••••1234)')";
+
+// The program started in the window reaches the keyring through this process's session bus.
+class SessionBus {
+ public:
+  explicit SessionBus(const std::string& address) {
+    if (const char* before = std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+      before_ = before;
+    }
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  }
+  ~SessionBus() {
+    if (before_) {
+      ::setenv("DBUS_SESSION_BUS_ADDRESS", before_->c_str(), 1);
+    } else {
+      ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+  }
+  SessionBus(const SessionBus&) = delete;
+  SessionBus& operator=(const SessionBus&) = delete;
+
+ private:
+  std::optional<std::string> before_;
+};
+
+TEST(DesktopWindowKeyring, TheWaitForTheUnlockIsShownAndTheSettingsComeOnceUnlocked) {
+  if (auto why = desktop_unavailable()) {
+    GTEST_SKIP() << *why;
+  }
+  DesktopSession session;
+  PrivateKeyring keyring(session.display());
+  const SessionBus bus(keyring.address());
+  session.open_window({});
+  const Json saved = session.bridge({{"cmd", "save_provider_api_key"},
+                                     {"args", {{"provider", "openai"}, {"apiKey", "sk-1234"}}}});
+  ASSERT_EQ(saved["ok"], true) << saved.dump();
+  ASSERT_TRUE(pass_first_start(session, "#/settings"));
+  ASSERT_TRUE(
+      session.wait_for("return document.querySelector('.mv-settings__category') !== null", true));
+
+  keyring.lock();
+  session.execute(kOpenAssistant);
+  ASSERT_TRUE(session.wait_for(kWaitShown, std::string(platform::kCredentialWaitingText), 5s))
+      << session.execute(kWaitShown).dump();
+  // What the display shows, as the user reads it.
+  const auto shown = wait_for_picture(
+      session.display(),
+      [](const ScreenPicture& picture) {
+        return picture.find_word("Schlüsselbund").has_value() &&
+               picture.find_word("entsperren").has_value();
+      },
+      20s);
+  EXPECT_TRUE(shown.has_value()) << "the wait is not on the screen";
+
+  ASSERT_TRUE(keyring.unlock_in_prompt()) << "the keyring showed no unlock prompt";
+  EXPECT_TRUE(session.wait_for(kKeyStored, true, 20s));
+  EXPECT_TRUE(session.wait_for(kWaitShown, nullptr, 15s));
+}
+
+}  // namespace
+}  // namespace mirevast::testing
