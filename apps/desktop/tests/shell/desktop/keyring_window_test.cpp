@@ -6,8 +6,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "platform/credential_error_text.hpp"
 #include "support/desktop_session.hpp"
@@ -24,6 +28,9 @@ constexpr const char* kOpenAssistant =
     "  .find(e => e.textContent.includes('KI-Assistent'))?.click(); return null";
 constexpr const char* kWaitShown =
     "return document.querySelector('.mv-keyring-wait')?.textContent ?? null";
+constexpr const char* kWaitInWindow =
+    "const r = document.querySelector('.mv-keyring-wait')?.getBoundingClientRect();"
+    "return !!r && r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight";
 constexpr const char* kKeyStored =
     "return [...document.querySelectorAll('.mv-badge')]"
     "  .some(e => e.textContent === 'Konfiguriert (••••1234)')";
@@ -70,6 +77,14 @@ TEST(DesktopWindowKeyring, TheWaitForTheUnlockIsShownAndTheSettingsComeOnceUnloc
   session.execute(kOpenAssistant);
   ASSERT_TRUE(session.wait_for(kWaitShown, std::string(platform::kCredentialWaitingText), 5s))
       << session.execute(kWaitShown).dump();
+  // At both common sizes the notice stands whole inside the window.
+  const auto artifacts =
+      std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / "../../../test-artifacts";
+  for (const auto& [width, height] : {std::pair{1280, 800}, std::pair{1920, 1080}}) {
+    ASSERT_TRUE(session.resize_page(width, height));
+    EXPECT_EQ(session.execute(kWaitInWindow), true) << width;
+    session.save_screenshot(artifacts / fmt::format("window-keyring-wait-{}.png", width));
+  }
   // What the display shows, as the user reads it.
   const auto shown = wait_for_picture(
       session.display(),

@@ -13,11 +13,19 @@ export function AccountCard() {
   const displayName = useSessionStore((s) => s.displayName);
   const keyringTrouble = useSessionStore((s) => s.keyringTrouble);
   const known = accountName(displayName, email);
-  const unknownKey = keyringTrouble?.unreachable ? "account.keyringUnreachable" : "account.keyringLocked";
-  const name = known ?? t(keyringTrouble ? unknownKey : "account.noAccount");
+  // Who is signed in is unknown while the keyring cannot be read: the card says why, not "nobody".
+  if (!known && keyringTrouble) {
+    return (
+      <div className="mv-account" title={keyringTrouble.text}>
+        <span className="mv-account__name">{t("account.unknown")}</span>
+        <span className="mv-account__why">{t(keyringTrouble.unreachable ? "account.keyringUnreachable" : "account.keyringLocked")}</span>
+      </div>
+    );
+  }
+  const name = known ?? t("account.noAccount");
   return (
     <div className="mv-account">
-      <span className="mv-account__name" title={known || !keyringTrouble ? name : keyringTrouble.text}>
+      <span className="mv-account__name" title={name}>
         {name}
       </span>
       {email && (

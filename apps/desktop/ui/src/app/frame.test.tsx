@@ -143,8 +143,8 @@ describe("a keyring that cannot be used", () => {
   const locked = "Der Schlüsselbund (Secret Service) ist gesperrt oder verweigert den Zugriff. Entsperre ihn.";
 
   it.each([
-    [unreachable, "Konto unbekannt: Schlüsselbund nicht erreichbar"],
-    [locked, "Konto unbekannt: Schlüsselbund gesperrt"],
+    [unreachable, "Schlüsselbund nicht erreichbar"],
+    [locked, "Schlüsselbund gesperrt"],
   ])("is told in the account box, and the account shows once the keyring answers again", async (message, shown) => {
     let away = true;
     bridge = installFakeTransport({
@@ -156,8 +156,9 @@ describe("a keyring that cannot be used", () => {
     });
     const stop = followKeyringState();
     renderFrame("", []);
-    expect((await screen.findByText(shown)).title).toBe(message);
-    expect(screen.queryByText("Kein Konto verbunden")).toBeNull();
+    const card = (await screen.findByText(shown)).closest(".mv-account") as HTMLElement;
+    expect(card.title).toBe(message);
+    expect(card.textContent).toBe(`Konto unbekannt${shown}`);
     away = false;
     act(() => bridge.emit(keyringStateEvent, { state: "usable", message: null }));
     await screen.findByText("anna");
