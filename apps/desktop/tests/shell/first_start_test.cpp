@@ -201,6 +201,13 @@ TEST_F(FirstStartTest, TheDatabaseFileIsTheOwnersAlone) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// A backup of the profile's database written by the program's own command.
+ProgramResult backup_to(const StartedProfile& started, const std::filesystem::path& to) {
+  return run_program(started.profile(),
+                     {"call", "create_backup",
+                      Json{{"passphrase", "lang-genug"}, {"destPath", to.string()}}.dump()});
+}
+
 // Damage past what a start reads is met by the backup, which reads every page: it is told with
 // the way to the newest backup, not in the engine's words.
 TEST(DamagedDatabase, ABackupThatMeetsDamageNamesTheWayToTheNewestBackup) {
@@ -209,11 +216,7 @@ TEST(DamagedDatabase, ABackupThatMeetsDamageNamesTheWayToTheNewestBackup) {
   }
   StartedProfile started;
   const auto earlier = started.profile().root() / "Montag.mrvsbak";
-  const auto backup = [&](const std::filesystem::path& to) {
-    return run_program(started.profile(),
-                       {"call", "create_backup",
-                        Json{{"passphrase", "lang-genug"}, {"destPath", to.string()}}.dump()});
-  };
+  const auto backup = [&](const std::filesystem::path& to) { return backup_to(started, to); };
   ASSERT_EQ(backup(earlier).exit_code, 0);
   started.with_database([](sqlite3* db) {
     sqlite3_exec(db,
@@ -293,11 +296,7 @@ TEST(DamagedDatabase, NoBackupIsMadeOfADamagedDatabaseAndTheNewestStaysTheSoundO
     SCOPED_TRACE(c.name);
     StartedProfile started;
     const auto sound = started.profile().root() / "Montag.mrvsbak";
-    const auto backup = [&](const std::filesystem::path& to) {
-      return run_program(started.profile(),
-                         {"call", "create_backup",
-                          Json{{"passphrase", "lang-genug"}, {"destPath", to.string()}}.dump()});
-    };
+    const auto backup = [&](const std::filesystem::path& to) { return backup_to(started, to); };
     ASSERT_EQ(backup(sound).exit_code, 0);
     const auto note = started.profile().data_dir() / "newest-backup";
     const std::string noted = read_bytes(note);
