@@ -1,7 +1,9 @@
 #pragma once
 // The operating system's credential store: one secret text per entry name, under the service
 // name of the installation. A missing entry is a normal result (none on read, done on delete);
-// everything else that goes wrong is a CredentialStoreError.
+// everything else that goes wrong is a CredentialStoreError. What the operations find the keyring
+// to be (usable, unreachable, locked, waiting for its unlock) is told to an observer, so that the
+// pages can say so while a command waits.
 //
 // The store's limits are checked here, before any implementation is asked, so that every store
 // refuses the same names and secrets: an entry name of at most 513 and a secret of at most 1,280
