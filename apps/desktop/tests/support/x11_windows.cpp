@@ -33,18 +33,24 @@ Window find_top_level(Display* display, const Test& is_it) {
   return found;
 }
 
-// The top-level window titled "Mirevast" that is as large as window "main" (the tray's
-// fallback icon window carries the same title).
-Window find_main(Display* display) {
-  return find_top_level(display, [display](Window window, const XWindowAttributes& attributes) {
+// The first top-level window of the title at least that wide.
+Window find_titled(Display* display, const char* title, int least_width) {
+  return find_top_level(display, [&](Window window, const XWindowAttributes& attributes) {
     char* name = nullptr;
-    const bool main = XFetchName(display, window, &name) != 0 && name != nullptr &&
-                      std::strcmp(name, "Mirevast") == 0 && attributes.width >= 900;
+    const bool titled = XFetchName(display, window, &name) != 0 && name != nullptr &&
+                        std::strcmp(name, title) == 0 && attributes.width >= least_width;
     XFree(name);
-    return main;
+    return titled;
   });
 }
 
+// The top-level window titled "Mirevast" that is as large as window "main" (the tray's
+// fallback icon window carries the same title).
+Window find_main(Display* display) {
+  return find_titled(display, "Mirevast", 900);
+}
+
+// Where the window stands on the screen while it is shown there.
 std::optional<ScreenRect> shown_area(Display* display, Window window) {
   XWindowAttributes attributes;
   if (window == 0 || XGetWindowAttributes(display, window, &attributes) == 0 ||
@@ -102,6 +108,16 @@ std::optional<ScreenRect> main_window_area(const std::string& display_name) {
     return std::nullopt;
   }
   std::optional<ScreenRect> area = shown_area(display, find_main(display));
+  XCloseDisplay(display);
+  return area;
+}
+
+std::optional<ScreenRect> window_area(const std::string& display_name, const std::string& title) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) {
+    return std::nullopt;
+  }
+  std::optional<ScreenRect> area = shown_area(display, find_titled(display, title.c_str(), 0));
   XCloseDisplay(display);
   return area;
 }
