@@ -13,8 +13,6 @@ namespace mirevast::settings {
 namespace {
 
 constexpr auto kOwner = commands::Subsystem::core;
-// On the task pool, not on the caller's thread: a locked keyring waits for its unlock, and the
-// window's thread must go on drawing the page that says so.
 
 // "provider" as a text naming one of the key providers.
 commands::Arg<std::string> key_provider(const commands::Call& call) {
@@ -88,6 +86,8 @@ commands::Outcome delete_provider_api_key(commands::Call& call) {
 }  // namespace
 
 void register_provider_key_commands(commands::CommandRegistry& registry) {
+  // On the task pool, not on the caller's thread: a locked keyring waits for its unlock, and the
+  // window's thread must go on drawing the page that says so.
   registry.add({"get_provider_status", commands::Kind::async, kOwner, false, get_provider_status});
   registry.add(
       {"save_provider_api_key", commands::Kind::async, kOwner, false, save_provider_api_key});
