@@ -53,7 +53,7 @@ export function ShellReleaseDialog({
       <div ref={dialog} className="mv-overlay__panel mv-programs__dialog" role="dialog" aria-modal="true" aria-labelledby="mv-shell-release-title">
         <h3 id="mv-shell-release-title">{t(releasing ? "shellRelease.title" : "shellRelease.editTitle", { name: entry.displayName })}</h3>
         <p>{t("shellRelease.where")}</p>
-        <p className="mv-settings-muted">{t("shellRelease.neverRead")}</p>
+        <p className="mv-settings-muted">{t("shellRelease.reads")}</p>
         {folders.loading && <p className="mv-settings-muted">{t("shellRelease.loading")}</p>}
         {folders.error && folders.data === null && (
           <p className="mv-settings-error" role="alert">
