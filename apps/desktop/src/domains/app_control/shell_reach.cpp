@@ -333,7 +333,14 @@ std::optional<ShellPlaces> shell_places(fs::path data_folder, fs::path program_f
 }
 
 std::vector<std::string> standard_write_folders(const ShellPlaces& places) {
-  return shown_folders(folders_beside_named(places.home));
+  // A folder of the user's that is closed (configuration or data the environment moved there) is
+  // none the shell writes.
+  const auto reach = platform::reach_places(standard_reach(places));
+  std::vector<std::string> folders = folders_beside_named(places.home);
+  std::erase_if(folders, [&](const std::string& folder) {
+    return platform::access_at(reach, folder) != platform::PlaceAccess::writable;
+  });
+  return shown_folders(std::move(folders));
 }
 
 std::vector<std::string> shell_write_folders(const ShellPlaces& places) {

@@ -237,6 +237,30 @@ TEST_F(ShellReachTest, AFolderNamedAtTheReleaseIsKeptUntilTheRightIsTakenBack) {
   EXPECT_EQ(call("app_control_shell_folders", {{"appKey", "shell.cmd"}})["named"], Json::array());
 }
 
+// Settings moved by the environment into a visible folder stay shut, and the dialog's list of
+// folders the shell always writes does not offer it.
+TEST_F(ShellReachTest, AVisibleFolderTheEnvironmentKeepsSettingsInIsNeitherListedNorReached) {
+  write_home_file(home("Einstellungen/werkzeug/token"), "GEHEIM\n");
+  set_variable("XDG_CONFIG_HOME", home("Einstellungen").string());
+  const Json standard = call("app_control_shell_folders", {{"appKey", "shell.cmd"}})["standard"];
+  const auto lists = [&](const std::string& folder) {
+    return std::ranges::find(standard, Json(home(folder).string())) != standard.end();
+  };
+  EXPECT_FALSE(lists("Einstellungen")) << standard;
+  EXPECT_TRUE(lists("Dokumente")) << standard;
+  const Json done = run_script("einstellungen.sh",
+                               "cat ~/Einstellungen/werkzeug/token; ls ~/Einstellungen\n"
+                               "echo boese > ~/Einstellungen/neu");
+  EXPECT_EQ(done["stdout"], "fertig\n") << done;
+  EXPECT_FALSE(fs::exists(home("Einstellungen/neu")));
+  const std::string named = home("Einstellungen/werkzeug").string();
+  EXPECT_EQ(release_writing_in({named}),
+            message_of("„" + base::echoed_value(named) +
+                       "“ ist ein Bereich mit Zugangsdaten oder den Daten von Mirevast, liegt in "
+                       "einem oder enthält einen. Dort lässt Mirevast die Shell nicht schreiben."));
+  EXPECT_EQ(call("app_control_shell_folders", {{"appKey", "shell.cmd"}})["named"], Json::array());
+}
+
 TEST_F(ShellReachTest, AFolderTheShellMayNotWriteRefusesTheReleaseAndStoresNothing) {
   const std::string starting =
       "ist ein Ordner, aus dem Programme starten (beim nächsten Anmelden oder beim nächsten "
