@@ -213,4 +213,23 @@ void click_at(const std::string& display, int x, int y) {
   pointer_at(display, x, y, 1);
 }
 
+void type_keys(const std::string& display_name, const std::string& text,
+               const std::string& last_key) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) {
+    return;
+  }
+  const auto press = [display](const std::string& key) {
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key.c_str()));
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, 20);
+  };
+  for (char c : text) {
+    press(std::string(1, c));
+  }
+  press(last_key);
+  XFlush(display);
+  XCloseDisplay(display);
+}
+
 }  // namespace mirevast::testing

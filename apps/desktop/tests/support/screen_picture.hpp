@@ -65,5 +65,8 @@ std::optional<ScreenPicture> wait_for_window_picture(
 void move_pointer_to(const std::string& display, int x, int y);
 // Moves the pointer to the point and clicks its first button there, as a person does.
 void click_at(const std::string& display, int x, int y);
+// Presses and lets go the keys of the text (small letters and digits), then the key named by its
+// X name ("Return", "Escape"), into whatever window holds the keyboard.
+void type_keys(const std::string& display, const std::string& text, const std::string& last_key);
 
 }  // namespace mirevast::testing
