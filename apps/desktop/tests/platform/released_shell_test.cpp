@@ -298,6 +298,27 @@ TEST(ReleasedShell, WritesATemporaryFolderOfItsOwnAlsoWhereTheProgramLiesInTheTe
   EXPECT_FALSE(std::filesystem::exists(program.root() / "neu"));
 }
 
+// Cut off at the deadline with a child still running, the run's temporary folder goes all the
+// same, with a folder in it that it made unreadable and a link out of it.
+TEST(ReleasedShell, RemovesItsTemporaryFolderAlsoWhenTheRunIsCutOffAtTheDeadline) {
+  testing::TempProfile outside;
+  std::ofstream(outside.root() / "bleibt") << "ALT";
+  LinuxDesktopControl desktop;
+  const auto run = desktop.run_confined(
+      {"/bin/sh", "-c",
+       "echo \"$TMPDIR\"; mkdir -p \"$TMPDIR/a/b\" && touch \"$TMPDIR/a/b/c\" && chmod 0 "
+       "\"$TMPDIR/a\" && ln -s '" +
+           outside.root().string() + "' \"$TMPDIR/draussen\" && (sleep 30 &) && sleep 30"},
+      kReadsAll, 1000, 4096);
+  ASSERT_TRUE(run) << run.error().detail;
+  EXPECT_TRUE(run->timed_out);
+  const std::string folder = run->output.substr(0, run->output.find('\n'));
+  ASSERT_TRUE(std::filesystem::path(folder).filename().string().starts_with("mirevast-shell-"))
+      << run->output;
+  EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+  EXPECT_EQ(testing::file_bytes(outside.root() / "bleibt"), "ALT");
+}
+
 // A kernel without Landlock (absent, or left out of the boot's security modules) answers its
 // calls with ENOSYS or EOPNOTSUPP, one that allows no user namespace refuses it with EPERM (and
 // a security module that refuses its rights makes the mount fail alike): the run is refused
