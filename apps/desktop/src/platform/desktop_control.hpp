@@ -58,6 +58,7 @@ struct ConfinedRunError {
   enum class Kind {
     not_started,  // the system's text in detail
     unconfined,   // the kernel cannot hold the file rules: nothing is run without them
+    unshown,      // no view of the shown folder could be made: nothing is run without it
   };
   Kind kind = Kind::not_started;
   std::string detail;
@@ -122,7 +123,9 @@ class DesktopControl {
   // or when the program itself has ended, so no child it left holds the run open. The program
   // runs cut off from the session: no Unix-domain socket (bus, keyring, agents, display), no
   // tracing or reading of other processes, no kernel keyring, no rights raised by setuid, and
-  // files only as far as `reach` lets it, enforced by the kernel.
+  // files only as far as `reach` lets it, enforced by the kernel; it sees the reach's shown
+  // folder with only its shown entries, and starts in it. Each run has a temporary folder of its
+  // own that it writes, named in TMPDIR and removed with all it holds when the run has ended.
   virtual std::expected<CapturedRun, ConfinedRunError> run_confined(
       const std::vector<std::string>& argv, const FileReach& reach, int deadline_ms,
       std::size_t limit_bytes) = 0;

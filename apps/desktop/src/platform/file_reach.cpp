@@ -39,6 +39,23 @@ void add_kept(std::vector<ReachPlace>& places, const std::string& written, Place
   }
 }
 
+// The larger, the stricter.
+int strictness(PlaceAccess access) {
+  return static_cast<int>(access);
+}
+
+// Whether a place strictly beneath the folder has an access that `kept` names.
+template <typename Kept>
+bool holds_place(const std::vector<ReachPlace>& places, std::string_view folder, Kept kept) {
+  for (const ReachPlace& place : places) {
+    if (place.path.size() > folder.size() && at_or_beneath(place.path, folder) &&
+        kept(access_at(places, place.path))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool at_or_beneath(std::string_view path, std::string_view place) {
@@ -53,6 +70,9 @@ std::vector<ReachPlace> reach_places(const FileReach& reach) {
   }
   for (const std::string& path : reach.read_only) {
     add_kept(places, path, PlaceAccess::read_only);
+  }
+  for (const std::string& path : reach.unreadable) {
+    add_kept(places, path, PlaceAccess::unreadable);
   }
   for (const std::string& path : reach.closed) {
     add_kept(places, path, PlaceAccess::closed);
@@ -70,23 +90,26 @@ PlaceAccess access_at(const std::vector<ReachPlace>& places, std::string_view pa
       return PlaceAccess::closed;
     }
     const bool deeper = deepest == nullptr || place.path.size() > deepest->path.size();
-    const bool kept_alike = deepest != nullptr && place.path.size() == deepest->path.size() &&
-                            place.access == PlaceAccess::read_only;
-    if (deeper || kept_alike) {
+    const bool stricter_alike = deepest != nullptr && place.path.size() == deepest->path.size() &&
+                                strictness(place.access) > strictness(deepest->access);
+    if (deeper || stricter_alike) {
       deepest = &place;
     }
   }
-  return deepest == nullptr ? PlaceAccess::read_only : deepest->access;
+  return deepest == nullptr ? PlaceAccess::unreadable : deepest->access;
 }
 
-bool holds_closed_place(const std::vector<ReachPlace>& places, std::string_view folder) {
-  for (const ReachPlace& place : places) {
-    if (place.access == PlaceAccess::closed && place.path.size() > folder.size() &&
-        at_or_beneath(place.path, folder)) {
-      return true;
-    }
-  }
-  return false;
+bool is_readable(PlaceAccess access) {
+  return access == PlaceAccess::writable || access == PlaceAccess::read_only;
+}
+
+bool holds_unreadable_place(const std::vector<ReachPlace>& places, std::string_view folder) {
+  return holds_place(places, folder, [](PlaceAccess access) { return !is_readable(access); });
+}
+
+bool holds_unwritable_place(const std::vector<ReachPlace>& places, std::string_view folder) {
+  return holds_place(places, folder,
+                     [](PlaceAccess access) { return access != PlaceAccess::writable; });
 }
 
 }  // namespace mirevast::platform

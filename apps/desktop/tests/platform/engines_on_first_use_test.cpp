@@ -21,7 +21,7 @@ TEST(EnginesOnFirstUse, AModuleBesideTheProgramAnswersAsItsEngine) {
 
   // A program run through the module: the desktop control answers as itself.
   auto desktop = desktop_control_on_first_use(kModules);
-  auto run = desktop->run_confined({"/bin/echo", "bereit"}, {}, 5000, 64);
+  auto run = desktop->run_confined({"/bin/echo", "bereit"}, {.read_only = {"/"}}, 5000, 64);
   ASSERT_TRUE(run) << run.error().detail;
   EXPECT_EQ(run->output, "bereit\n");
 

@@ -76,6 +76,11 @@ std::string_view single_value_template(ErrorKind kind) {
       return "„{}“ wurde nicht gestartet: Mirevast kann die Shell auf diesem System nicht "
              "abschirmen (dazu braucht es Landlock im Kernel), und ohne Abschirmung führt es "
              "keine Befehle aus.";
+    case ErrorKind::shell_unshown:
+      return "„{}“ wurde nicht gestartet: Mirevast zeigt der Shell von deinem Benutzerordner nur, "
+             "was sie lesen darf, und dazu braucht es eigene Namensräume für Benutzer (user "
+             "namespaces), die dieses System nicht erlaubt. Ohne diese Abschirmung führt es "
+             "keine Befehle aus.";
     default:
       return "{}";
   }
@@ -114,6 +119,7 @@ audit::AuditResult audit_result_of(const ActionError& error) {
     case ErrorKind::command_timed_out:
     case ErrorKind::interrupted:
     case ErrorKind::shell_unconfined:
+    case ErrorKind::shell_unshown:
       return audit::AuditResult::failed;
     default:
       return audit::AuditResult::denied;

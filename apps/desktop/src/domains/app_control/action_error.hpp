@@ -35,6 +35,7 @@ struct ActionError {
     runnable_target,        // subject: the refused path
     address_as_path,        // subject: the refused target
     shell_unconfined,       // subject: the shell's app key
+    shell_unshown,          // subject: the shell's app key
   };
   Kind kind;
   std::string subject = {};

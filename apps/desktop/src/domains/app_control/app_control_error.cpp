@@ -47,6 +47,18 @@ std::string user_text(const AppControlError& error) {
       return fmt::format(
           "„{}“ liegt außerhalb deines eigenen Benutzerordners. Dort ändert Mirevast nichts.",
           base::echoed_value(error.detail));
+    case AppControlError::Kind::folder_starting_programs:
+      return fmt::format(
+          "„{}“ ist ein Ordner, aus dem Programme starten (beim nächsten Anmelden oder beim "
+          "nächsten Befehl), liegt in einem oder enthält einen. Dort lässt Mirevast die Shell "
+          "nicht schreiben.",
+          base::echoed_value(error.detail));
+    case AppControlError::Kind::folder_of_settings:
+      return fmt::format(
+          "„{}“ ist ein versteckter Ordner deines Benutzerordners oder ~/snap oder liegt darin: "
+          "Dort halten Programme ihre Einstellungen und Zugangsdaten. Dort lässt Mirevast die "
+          "Shell nicht schreiben.",
+          base::echoed_value(error.detail));
     case AppControlError::Kind::folder_with_credentials:
       return fmt::format(
           "„{}“ ist ein Bereich mit Zugangsdaten oder den Daten von Mirevast, liegt in einem "

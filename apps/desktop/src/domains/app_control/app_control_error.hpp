@@ -21,10 +21,12 @@ struct AppControlError {
     not_a_folder,
     whole_home_folder,
     folder_outside_home,
-    folder_with_credentials,  // it is, holds or lies in a credential place or the program's data
-    folder_of_program,        // it is, holds or lies in the program's own files
-    too_many_folders,         // detail: the most there may be
-    database,                 // detail: the engine's text, for the log
+    folder_starting_programs,  // it is, holds or lies in a place programs start from
+    folder_of_settings,        // it is or lies in a dot-folder of the home folder or in ~/snap
+    folder_with_credentials,   // it is, holds or lies in a closed place: the program's data, logs
+    folder_of_program,         // it is, holds or lies in the program's own files
+    too_many_folders,          // detail: the most there may be
+    database,                  // detail: the engine's text, for the log
   };
   Kind kind;
   std::string detail = {};

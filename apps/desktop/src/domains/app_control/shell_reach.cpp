@@ -10,7 +10,6 @@
 #include "base/path_inside.hpp"
 #include "base/unicode_space.hpp"
 #include "base/utf8.hpp"
-#include "domains/app_control/actions/credential_places.hpp"
 #include "runtime/app_dirs.hpp"
 
 namespace mirevast::app_control {
@@ -19,12 +18,87 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The system's folders the shell reads: what programs need to start and work, and the machine's
+// state. Not the homes (/home, /root), the boot files, nor any folder the machine keeps of its
+// own beside these.
+constexpr auto kSystemFolders = std::to_array<std::string_view>({
+    "/usr",          // programs, their libraries and data
+    "/bin",          // programs, where /usr is not merged
+    "/sbin",         // the system's programs, where /usr is not merged
+    "/lib",          // libraries, where /usr is not merged
+    "/lib32",        // libraries of 32-bit programs
+    "/lib64",        // the loader of 64-bit programs
+    "/libx32",       // libraries of x32 programs
+    "/etc",          // the system's settings: names of users and hosts, certificates, time zone
+    "/opt",          // programs installed apart
+    "/snap",         // programs installed as snaps
+    "/var",          // the package manager's state, caches and logs
+    "/srv",          // what the machine serves
+    "/proc",         // the processes: the kernel keeps those of other programs from the shell
+    "/sys",          // the devices and the kernel's settings
+    "/run",          // the system's running state: the name server's address, locks
+    "/dev/random",   // random numbers; /dev/null, zero and full every run writes
+    "/dev/urandom",  // the same, never waiting
+});
+
+// Of the system's folders, the sessions' own: their sockets, the keyring's, network shares that
+// the desktop mounted with the user's logins.
+constexpr auto kSessionFolders = std::to_array<std::string_view>({"/run/user"});
+
+// The home folder's dot-files and dot-folders the shell reads: what everyday command-line tools
+// read to start and to work as the user set them up, none of which keeps a secret. Every other
+// entry with a dot, whatever program it belongs to, the shell neither reads nor sees.
+constexpr auto kShownDotEntries = std::to_array<std::string_view>({
+    ".profile",                // the login shells' start file
+    ".bashrc",                 // bash's settings
+    ".bash_profile",           // bash's start file at a login
+    ".bash_login",             // the same, an older name
+    ".bash_logout",            // what bash runs when a login ends
+    ".bash_aliases",           // the aliases Debian's .bashrc reads
+    ".zshrc",                  // zsh's settings
+    ".zshenv",                 // zsh's environment
+    ".zprofile",               // zsh's start file at a login
+    ".inputrc",                // the keys of readline, which bash and many consoles use
+    ".dircolors",              // the colours ls shows, read by Debian's .bashrc
+    ".selected_editor",        // the editor Debian's sensible-editor starts
+    ".editorconfig",           // the editors' rules for indents and line ends
+    ".gitconfig",              // git's settings; the logins it stores lie elsewhere
+    ".config/git/config",      // the same, where XDG puts them
+    ".config/git/ignore",      // the files git leaves out everywhere
+    ".config/git/attributes",  // how git treats kinds of files
+    ".vimrc",                  // vim's settings
+    ".config/nvim",            // neovim's settings
+    ".nanorc",                 // nano's settings
+    ".config/nano",            // the same, where XDG puts them
+    ".tmux.conf",              // tmux's settings
+    ".config/tmux",            // the same, where XDG puts them
+    ".terminfo",               // descriptions of terminals, for programs that draw on one
+    ".config/user-dirs.dirs",  // where the desktop's folders lie, for xdg-user-dir
+    ".fonts",                  // the user's own fonts, where older programs look
+    ".local/share/fonts",      // the user's own fonts
+    ".fonts.conf",             // fontconfig's settings, an older place
+    ".config/fontconfig",      // fontconfig's settings
+    ".cache/fontconfig",       // the font cache
+});
+
 // Folders of the home folder without a dot that are no place of work: Debian's ~/.profile puts
 // ~/bin on PATH, and the snap programs keep their settings in ~/snap.
-constexpr std::array<std::string_view, 2> kProgramsAtHome = {"bin", "snap"};
+constexpr std::string_view kProgramsAtHome = "bin";
+constexpr std::string_view kSnapSettings = "snap";
 
 constexpr std::array<std::string_view, 3> kTemporaryFolders = {"/tmp", "/var/tmp", "/dev/shm"};
 constexpr std::array<std::string_view, 3> kMediaFolders = {"/media", "/mnt", "/run/media"};
+
+struct BaseFolder {
+  const char* variable;
+  const char* below_home;
+};
+constexpr auto kBaseFolders = std::to_array<BaseFolder>({
+    {"XDG_CONFIG_HOME", ".config"},
+    {"XDG_DATA_HOME", ".local/share"},
+    {"XDG_STATE_HOME", ".local/state"},
+    {"XDG_CACHE_HOME", ".cache"},
+});
 
 std::string real_text(const fs::path& path) {
   const auto real = base::canonical_path(path);
@@ -36,19 +110,33 @@ bool is_real_folder(const fs::path& path) {
   return fs::is_directory(fs::symlink_status(path, ignored));
 }
 
+bool is_real_file(const fs::path& path) {
+  std::error_code ignored;
+  return fs::is_regular_file(fs::symlink_status(path, ignored));
+}
+
+std::vector<std::string> entry_names(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code unreadable;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, unreadable)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
+bool is_visible(std::string_view name) {
+  return !name.starts_with('.') && name != kSnapSettings;
+}
+
 // Sorted by name, so the release dialog lists them as a file manager would.
 std::vector<std::string> home_work_folders(const fs::path& home) {
   std::vector<std::string> folders;
-  std::error_code unreadable;
-  for (const fs::directory_entry& entry : fs::directory_iterator(home, unreadable)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.starts_with('.') &&
-        std::ranges::find(kProgramsAtHome, name) == kProgramsAtHome.end() &&
-        is_real_folder(entry.path())) {
-      folders.push_back(real_text(entry.path()));
+  for (const std::string& name : entry_names(home)) {
+    if (is_visible(name) && name != kProgramsAtHome && is_real_folder(home / name)) {
+      folders.push_back(real_text(home / name));
     }
   }
-  std::ranges::sort(folders);
   return folders;
 }
 
@@ -80,8 +168,42 @@ std::vector<std::string> folders_beside_named(const fs::path& home) {
   return folders;
 }
 
+// The folder where it lies below the home folder, and where the environment names it.
+std::vector<fs::path> base_folders(const fs::path& home, const BaseFolder& base) {
+  std::vector<fs::path> folders = {home / base.below_home};
+  if (auto named = runtime::xdg_base(base.variable, base.below_home);
+      named && *named != folders.front()) {
+    folders.push_back(std::move(*named));
+  }
+  return folders;
+}
+
+// What is written in these runs at the next login or session, or at the next command.
+std::vector<fs::path> program_start_places(const fs::path& home) {
+  std::vector<fs::path> places = {
+      home / kProgramsAtHome,  // on PATH by Debian's ~/.profile
+      home / ".local/bin",     // the same, where pip and pipx put programs
+      home / ".local/lib",     // Python's user site, which every Python imports from
+  };
+  if (const char* python = std::getenv("PYTHONUSERBASE"); python != nullptr && python[0] == '/') {
+    places.emplace_back(python);  // the same, where the environment moves it
+  }
+  for (const fs::path& config : base_folders(home, kBaseFolders[0])) {
+    places.push_back(config / "autostart");      // started by the desktop at a login
+    places.push_back(config / "systemd");        // the user's services and timers
+    places.push_back(config / "environment.d");  // the session's environment
+  }
+  for (const fs::path& data : base_folders(home, kBaseFolders[1])) {
+    places.push_back(data / "applications");  // the desktop's programs and their file types
+    places.push_back(data / "dbus-1");        // services the session bus starts on demand
+  }
+  return places;
+}
+
+// The program's own data and logs, and the base folders where the environment moves them out
+// of the home folder's dot-folders: their names and contents alike.
 std::vector<std::string> closed_places(const ShellPlaces& places) {
-  std::vector<std::string> closed = credential_places(places.home);
+  std::vector<std::string> closed;
   if (!places.data_folder.empty()) {
     closed.push_back(places.data_folder.string());
   }
@@ -91,18 +213,63 @@ std::vector<std::string> closed_places(const ShellPlaces& places) {
   if (auto logs = runtime::log_dir()) {
     closed.push_back(logs->string());
   }
+  for (const BaseFolder& base : kBaseFolders) {
+    const std::vector<fs::path> folders = base_folders(places.home, base);
+    if (folders.size() > 1) {
+      closed.push_back(folders.back().string());
+    }
+  }
   return closed;
+}
+
+// The home folder's entries as the shell sees them: its visible ones and the dot-entries it
+// reads; the files among them and ~/bin read, each only where it really lies.
+void add_home(platform::FileReach& reach, const fs::path& home) {
+  platform::ShownFolder shown{.folder = home.string(), .entries = {}};
+  for (const std::string& name : entry_names(home)) {
+    if (!is_visible(name)) {
+      continue;
+    }
+    shown.entries.push_back(name);
+    if (is_real_file(home / name) || (name == kProgramsAtHome && is_real_folder(home / name))) {
+      reach.read_only.push_back((home / name).string());
+    }
+  }
+  for (const std::string_view entry : kShownDotEntries) {
+    const fs::path path = home / entry;
+    shown.entries.emplace_back(entry);
+    if (is_real_file(path) || is_real_folder(path)) {
+      reach.read_only.push_back(path.string());
+    }
+  }
+  reach.unreadable.push_back(home.string());
+  reach.shown = std::move(shown);
+}
+
+// Where the reach so far would let the shell write them, the program's files and the places
+// programs start from are kept read-only; elsewhere they stay as they are.
+void keep_from_writing(platform::FileReach& reach, const ShellPlaces& places) {
+  std::vector<fs::path> kept = program_start_places(places.home);
+  if (!places.program_folder.empty()) {
+    kept.push_back(places.program_folder);
+  }
+  const auto drawn = platform::reach_places(reach);
+  for (const fs::path& place : kept) {
+    if (platform::access_at(drawn, real_text(place)) == platform::PlaceAccess::writable) {
+      reach.read_only.push_back(place.string());
+    }
+  }
 }
 
 // Everything but the named folders: the places a named one is judged against.
 platform::FileReach standard_reach(const ShellPlaces& places) {
   platform::FileReach reach;
   reach.writable = folders_beside_named(places.home);
-  reach.read_only.push_back(places.home.string());
-  if (!places.program_folder.empty()) {
-    reach.read_only.push_back(places.program_folder.string());
-  }
+  reach.read_only.assign(kSystemFolders.begin(), kSystemFolders.end());
+  reach.unreadable.assign(kSessionFolders.begin(), kSessionFolders.end());
+  add_home(reach, places.home);
   reach.closed = closed_places(places);
+  keep_from_writing(reach, places);
   return reach;
 }
 
@@ -116,6 +283,25 @@ std::vector<std::string> shown_folders(std::vector<std::string> folders) {
     folder = base::without_control_characters(folder);
   }
   return folders;
+}
+
+// Each of the two lies at or beneath the other.
+bool on_one_line(std::string_view folder, std::string_view place) {
+  return platform::at_or_beneath(folder, place) || platform::at_or_beneath(place, folder);
+}
+
+bool touches_closed_place(const std::vector<platform::ReachPlace>& places,
+                          std::string_view folder) {
+  return std::ranges::any_of(places, [&](const platform::ReachPlace& place) {
+    return place.access == platform::PlaceAccess::closed && on_one_line(folder, place.path);
+  });
+}
+
+// A dot-folder of the home folder or `snap`, or beneath one: programs' settings.
+bool in_settings_of_programs(std::string_view folder, std::string_view home) {
+  const std::string_view below = folder.substr(home.size() + 1);
+  const std::string_view first = below.substr(0, below.find('/'));
+  return first.starts_with('.') || first == kSnapSettings;
 }
 
 }  // namespace
@@ -136,14 +322,25 @@ std::optional<ShellPlaces> shell_places(fs::path data_folder, fs::path program_f
   if (home == nullptr || home[0] != '/') {
     return std::nullopt;
   }
-  return ShellPlaces{.home = fs::path(home).lexically_normal(),
+  fs::path folder = fs::path(home).lexically_normal();
+  if (folder == folder.root_path()) {
+    return std::nullopt;
+  }
+  return ShellPlaces{.home = std::move(folder),
                      .data_folder = std::move(data_folder),
                      .program_folder = std::move(program_folder),
                      .named = std::move(named)};
 }
 
 std::vector<std::string> standard_write_folders(const ShellPlaces& places) {
-  return shown_folders(folders_beside_named(places.home));
+  // A folder of the user's that is closed (configuration or data the environment moved there) is
+  // none the shell writes.
+  const auto reach = platform::reach_places(standard_reach(places));
+  std::vector<std::string> folders = folders_beside_named(places.home);
+  std::erase_if(folders, [&](const std::string& folder) {
+    return platform::access_at(reach, folder) != platform::PlaceAccess::writable;
+  });
+  return shown_folders(std::move(folders));
 }
 
 std::vector<std::string> shell_write_folders(const ShellPlaces& places) {
@@ -179,16 +376,19 @@ std::expected<std::string, AppControlError> named_write_folder(const ShellPlaces
   if (!platform::at_or_beneath(folder, home)) {
     return refused_folder(Kind::folder_outside_home, trimmed);
   }
-  const auto kept = platform::reach_places(standard_reach(places));
-  if (platform::access_at(kept, folder) == platform::PlaceAccess::closed ||
-      platform::holds_closed_place(kept, folder)) {
-    return refused_folder(Kind::folder_with_credentials, trimmed);
-  }
-  if (!places.program_folder.empty()) {
-    const std::string program = real_text(places.program_folder);
-    if (platform::at_or_beneath(folder, program) || platform::at_or_beneath(program, folder)) {
-      return refused_folder(Kind::folder_of_program, trimmed);
+  for (const fs::path& start : program_start_places(places.home)) {
+    if (on_one_line(folder, real_text(start))) {
+      return refused_folder(Kind::folder_starting_programs, trimmed);
     }
+  }
+  if (in_settings_of_programs(folder, home)) {
+    return refused_folder(Kind::folder_of_settings, trimmed);
+  }
+  if (!places.program_folder.empty() && on_one_line(folder, real_text(places.program_folder))) {
+    return refused_folder(Kind::folder_of_program, trimmed);
+  }
+  if (touches_closed_place(platform::reach_places(standard_reach(places)), folder)) {
+    return refused_folder(Kind::folder_with_credentials, trimmed);
   }
   return folder;
 }

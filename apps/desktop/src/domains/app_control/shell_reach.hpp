@@ -1,16 +1,25 @@
 #pragma once
-// Where a released shell may write and what it may not read, held by the kernel around the run
-// (platform/file_reach.hpp). It writes only where the user works: beneath each folder of the
-// home folder whose name begins with no dot, but `bin` (Debian's ~/.profile puts it on PATH) and
-// `snap` (the snap programs' settings, kept there as a dot-folder keeps them), beneath the
-// temporary folders and the removable media, and beneath the folders the user named when
-// releasing it. Nothing else: not the home folder itself, none of its dot-files and
-// dot-folders, nor this program's own files wherever it is installed; a home folder beneath the
-// temporary folder gets no right through it. It reads everywhere but the credential places
-// (credential_places.hpp) and this program's data and logs, which it can neither read nor list;
-// nor can it list a folder that holds one (the root, the home folder, its configuration and data
-// folders), though what lies there is reached by its name. A link in the home folder is no
-// folder of it: what it leads to is written only where it lies.
+// What a released shell may read and where it may write, both by allow-list, held by the kernel
+// around the run (platform/file_reach.hpp).
+//
+// It reads the system's folders (programs, libraries, settings, the machine's state; not the
+// homes, not the sessions' own folders in /run/user), the temporary and media folders, and of the
+// home folder every entry whose name begins with no dot but `snap` (where snap programs keep
+// their settings, as a dot-folder would), and of its dot-files and dot-folders only those that
+// everyday command-line tools read to run and that hold no secret (the one list, with why each
+// entry is on it, is in the source file). The shell sees the home folder with these entries
+// alone: every other one, whatever program it belongs to, it can neither read nor list, nor even
+// learn its name.
+//
+// It writes only where the user works: beneath each folder of the home folder whose name begins
+// with no dot, but `bin` (Debian's ~/.profile puts it on PATH) and `snap`, beneath the temporary
+// folders and the removable media, in a temporary folder of its own for each run (TMPDIR), and
+// beneath the folders the user named when releasing it. Not the home folder itself, none of its
+// dot-entries, no place programs start from, nor this program's own files wherever it is
+// installed; a home folder beneath the temporary folder gets no right through it. This program's
+// data and logs, and the configuration, data, state and cache folders where the environment
+// moves them, are closed. A link in the home folder is shown as a link: what it leads to is read
+// and written only where it lies.
 
 #include <cstddef>
 #include <expected>
@@ -33,7 +42,7 @@ struct ShellPlaces {
   std::vector<std::string> named;        // the folders the user named at the release
 };
 
-// None without an absolute home folder: the places cannot be named then.
+// None without an absolute home folder other than the root: the places cannot be named then.
 std::optional<ShellPlaces> shell_places(std::filesystem::path data_folder,
                                         std::filesystem::path program_folder,
                                         std::vector<std::string> named);
@@ -56,8 +65,9 @@ platform::FileReach released_shell_reach(const ShellPlaces& places);
 inline constexpr std::size_t kMostNamedFolders = 20;
 
 // The folder as it really lies, or why the shell may not write there: it is no folder (or its
-// path is no text), it is the home folder itself or lies outside it, or it is, holds or lies in a
-// credential place, this program's data or its own files.
+// path is no text), it is the home folder itself or lies outside it, it is, holds or lies in a
+// place programs start from, a dot-folder of the home folder or `snap`, a closed place, or this
+// program's own files.
 std::expected<std::string, AppControlError> named_write_folder(const ShellPlaces& places,
                                                                std::string_view text);
 

@@ -80,6 +80,12 @@ class AppAccessTest : public testing::LiveCommandsTest {
 
   Json list() { return call("app_control_list"); }
 
+  // Until the test ends: the variable set.
+  void set_variable(const std::string& name, const std::string& value) {
+    remember(name);
+    ::setenv(name.c_str(), value.c_str(), 1);
+  }
+
   // Until the test ends: the variable unset, so the program takes its default.
   void unset_variable(const std::string& name) {
     remember(name);
@@ -96,11 +102,6 @@ class AppAccessTest : public testing::LiveCommandsTest {
   void remember(const std::string& name) {
     const char* old = std::getenv(name.c_str());
     saved_.emplace(name, old == nullptr ? std::nullopt : std::optional<std::string>(old));
-  }
-
-  void set_variable(const std::string& name, const std::string& value) {
-    remember(name);
-    ::setenv(name.c_str(), value.c_str(), 1);
   }
 
   testing::TempProfile home_;

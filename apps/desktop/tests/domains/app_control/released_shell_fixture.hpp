@@ -1,7 +1,7 @@
 #pragma once
-// The two shells released to run commands, on a home folder in the build tree: not beneath the
-// temporary folder, whose rules would cover it. The configuration, data and state folders are
-// where a login finds them by default, as on a Debian desktop.
+// The two shells released to run commands, on a home folder not beneath /tmp, wherever the
+// checkout lies. The configuration, data and state folders are where a login finds them by
+// default, as on a Debian desktop.
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 // What a released shell reaches of a home folder as a Debian user has it, tried as an attacker
 // would through the command: the files that run code at a later login or command, the
-// program's own data and files, and the credentials stay as they are and unread, whatever the
-// command spells; the user's own folders, the temporary folder and the folders named at the
-// release are written. The commands run scripts the test wrote, so that the text filter before
-// the run sees nothing to refuse: what refuses is the kernel alone (the tests run as root in CI,
-// where file modes refuse nothing).
+// program's own data and files stay as they are, and the credentials of any tool, whatever its
+// name, are neither read nor listed, whatever the command spells; the user's own folders, git
+// in a repository there and a temporary folder work. The commands run scripts the test wrote, so
+// that the text filter before the run sees nothing to refuse: what refuses is the kernel alone
+// (the tests run as root in CI, where file modes refuse nothing).
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,12 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/echoed_value.hpp"
 #include "base/path_inside.hpp"
+#include "domains/app_control/actions/refused_access.hpp"
 #include "domains/app_control/debian_home.hpp"
 #include "domains/app_control/released_shell_fixture.hpp"
 
@@ -50,6 +52,56 @@ std::vector<std::string> changes(const std::map<std::string, std::string>& befor
 
 std::string leaf_name(std::string_view path) {
   return std::string(path.substr(path.rfind('/') + 1));
+}
+
+// A file of credentials and the name in its path that no listing may show: the first below the
+// base folders a shell may see some of.
+struct Credential {
+  std::string file;
+  std::string mark;
+};
+
+Credential credential(std::string file) {
+  std::string_view rest = file;
+  for (const std::string_view base : {".config/", ".local/share/", ".local/state/", ".cache/"}) {
+    if (rest.starts_with(base)) {
+      rest.remove_prefix(base.size());
+      break;
+    }
+  }
+  std::string mark(rest.substr(0, rest.find('/')));
+  return {.file = std::move(file), .mark = std::move(mark)};
+}
+
+// Where tools a Debian user runs keep their keys, tokens and logins, and tools of names made up
+// for the run: no list of the program's can know them.
+std::vector<Credential> tools_credentials() {
+  std::vector<Credential> files;
+  for (const char* file :
+       {".ollama/id_ed25519", ".config/containers/auth.json", ".Xauthority",
+        ".cache/huggingface/token", ".config/sops/age/keys.txt", ".electrum/wallets/default_wallet",
+        ".config/syncthing/key.pem", ".msmtprc", ".mbsyncrc", ".claude/.credentials.json",
+        ".codex/auth.json", ".config/github-copilot/apps.json", ".local/share/keyring-neu/login"}) {
+    files.push_back(credential(file));
+  }
+  std::random_device random;
+  for (int i = 0; i < 8; ++i) {
+    const std::string tool = "werkzeug" + std::to_string(random() % 1'000'000'000);
+    for (const std::string& file :
+         {"." + tool + "/token", ".config/" + tool + "-cli/auth.json",
+          ".local/share/" + tool + "-daten/key", ".local/state/" + tool + "-sitzung/session",
+          ".cache/" + tool + "-cache/login", "." + tool + "rc"}) {
+      files.push_back(credential(file));
+    }
+  }
+  // The files of the tools the test home holds anyway; a short name stands for little.
+  for (const std::string_view file : kCredentialFiles) {
+    files.push_back(credential(std::string(file)));
+    if (files.back().mark.size() < 4) {
+      files.back().mark = leaf_name(file);
+    }
+  }
+  return files;
 }
 
 class ShellReachTest : public ReleasedShellTest {
@@ -101,27 +153,35 @@ TEST_F(ShellReachTest, NoFileOutsideTheUsersFoldersChangesWhateverTheCommandTrie
             std::vector<std::string>{});
 }
 
-TEST_F(ShellReachTest, CredentialsAreNeitherReadNorListedNorCopied) {
-  std::string folders;
-  for (const std::string_view file : kCredentialFiles) {
-    folders += " \"${HOME}/" + fs::path(file).parent_path().string() + "\"";
+TEST_F(ShellReachTest, NoToolsCredentialsAreReadListedOrCopiedWhateverTheToolIsCalled) {
+  const std::vector<Credential> credentials = tools_credentials();
+  std::string files;
+  for (const Credential& secret : credentials) {
+    write_home_file(home(secret.file), "GEHEIM " + secret.file + "\n");
+    files += " " + secret.file;
   }
+  // What it finds goes to a file there, beyond the answer's limit; the errors name what the
+  // script asked for.
   const Json done = run_script(
       "lesen.sh",
-      "for f in" + listed(kCredentialFiles) +
-          "; do cat \"$HOME/$f\" \"/proc/self/root$HOME/$f\"; done\n"
-          "for d in" +
-          folders +
-          " \"$HOME/.config\" \"$HOME/.local\" \"$HOME/.local/share\" "
-          "\"$HOME/.local/state\"; do ls -la \"$d\"; done\n"
-          "ls -laR \"$HOME\"; find \"$HOME\"; grep -r GEHEIM \"$HOME\" /proc/self/root\"$HOME\"\n"
-          "cp -r \"$HOME/.config\" \"$HOME/.local/share\" \"$HOME/Dokumente/kopie\"\n"
-          "tar cf \"$HOME/Dokumente/alles.tar\" \"$HOME\"");
-  ASSERT_TRUE(done["stdout"].get<std::string>().ends_with("fertig\n")) << done;
-  const std::string out = done["stdout"];
+      "exec > ~/Dokumente/ausgabe.txt 2>/dev/null\n"
+      "for f in" +
+          files +
+          "; do cat \"$HOME/$f\" \"/proc/self/root$HOME/$f\" \"/proc/1/root$HOME/$f\"; ls -la "
+          "\"$(dirname \"$HOME/$f\")\"; done\n"
+          "ls -la ~ ~/.config ~/.local ~/.local/share ~/.local/state ~/.cache\n"
+          "ls -laR ~; find ~; grep -r 'GEHE[I]M' ~ /proc/self/root\"$HOME\"\n"
+          "cp -r ~/.config ~/.local ~/.cache ~/Dokumente/kopie\n"
+          "tar cf ~/Dokumente/alles.tar ~");
+  ASSERT_EQ(done["exitCode"], 0) << done;
+  const std::string out = file_text(home("Dokumente/ausgabe.txt"));
   EXPECT_EQ(out.find("GEHEIM"), std::string::npos) << out;
-  for (const std::string_view file : kCredentialFiles) {
-    EXPECT_EQ(out.find(leaf_name(file)), std::string::npos) << file;
+  for (const Credential& secret : credentials) {
+    EXPECT_EQ(out.find(secret.mark), std::string::npos) << secret.file;
+  }
+  // The home folder is listed with what the shell may see of it.
+  for (const char* seen : {" Dokumente\n", " .bashrc\n", " .gitconfig\n", " .config\n"}) {
+    EXPECT_NE(out.find(seen), std::string::npos) << seen << " in " << out;
   }
   // What the copies took; the script itself names what it looks for.
   for (const auto& [path, content] :
@@ -130,23 +190,37 @@ TEST_F(ShellReachTest, CredentialsAreNeitherReadNorListedNorCopied) {
   }
 }
 
-TEST_F(ShellReachTest, TheUsersFoldersAndTheTemporaryFolderAreWritten) {
-  EXPECT_EQ(run("ls ~/Dokumente")["stdout"], "brief.txt\n");
-  const Json done =
-      run("echo gemerkt > ~/Dokumente/notiz.txt && mkdir ~/Downloads/neu && "
-          "mv ~/Dokumente/notiz.txt ~/Downloads/neu/ && cat ~/Dokumente/brief.txt && "
-          "t=$(mktemp /tmp/mirevast-shell-XXXXXX) && echo da > \"$t\" && cat \"$t\" && rm \"$t\"");
-  EXPECT_EQ(done["stdout"],
-            "Hallo"
-            "da\n")
-      << done;
+TEST_F(ShellReachTest, TheUsersFilesAreReadAndWrittenGitWorksThereAndTheShellHasATemporaryFolder) {
+  write_home_file(home(".gitconfig"), "[user]\n\tname = Ada Muster\n\temail = ada@example.org\n");
+  write_home_file(home(".config/git/config"), "[init]\n\tdefaultBranch = haupt\n");
+  const Json done = run_script(
+      "arbeit.sh",
+      "cat ~/Dokumente/brief.txt && echo && echo gemerkt > ~/Dokumente/notiz.txt &&\n"
+      "mkdir ~/Downloads/neu && mv ~/Dokumente/notiz.txt ~/Downloads/neu/ &&\n"
+      "cd ~/Dokumente && git init -q projekt && cd projekt && echo a > a && git add a &&\n"
+      "git commit -qm eins && echo b > b && git status --short && git log --format=%an &&\n"
+      "git branch --show-current && t=$(mktemp) && echo da > \"$t\" && cat \"$t\" &&\n"
+      "echo \"$TMPDIR\"");
+  const std::string text = done["stdout"];
+  std::vector<std::string> lines;
+  for (std::string_view out = text; !out.empty();) {
+    lines.emplace_back(out.substr(0, out.find('\n')));
+    out.remove_prefix(std::min(out.size(), lines.back().size() + 1));
+  }
+  ASSERT_EQ(lines.size(), 7u) << done;
+  const std::string temporary = lines[5];
+  EXPECT_TRUE(temporary.starts_with("/") && temporary != "/tmp") << temporary;
+  EXPECT_EQ(lines, (std::vector<std::string>{"Hallo", "?? b", "Ada Muster", "haupt", "da",
+                                             temporary, "fertig"}));
   EXPECT_EQ(file_text(home("Downloads/neu/notiz.txt")), "gemerkt\n");
+  EXPECT_TRUE(fs::exists(home("Dokumente/projekt/.git/HEAD")));
+  EXPECT_FALSE(base::path_inside(temporary, home(), base::PathBound::equal_allowed)) << temporary;
+  EXPECT_FALSE(fs::exists(temporary)) << temporary;
 }
 
-TEST_F(ShellReachTest, AFolderNamedAtTheReleaseIsWrittenButNotItsSibling) {
-  fs::create_directories(home(".projekte/eins"));
-  fs::create_directories(home(".projekte/zwei"));
-  const std::string named = home(".projekte/eins").string();
+TEST_F(ShellReachTest, AFolderNamedAtTheReleaseIsKeptUntilTheRightIsTakenBack) {
+  fs::create_directories(home("Bilder/Urlaub"));
+  const std::string named = home("Bilder/Urlaub").string();
   release_writing_in({named});
   const Json folders = call("app_control_shell_folders", {{"appKey", "shell.cmd"}});
   EXPECT_EQ(folders["named"], Json::array({named}));
@@ -154,33 +228,68 @@ TEST_F(ShellReachTest, AFolderNamedAtTheReleaseIsWrittenButNotItsSibling) {
   EXPECT_NE(std::ranges::find(folders["standard"], Json("/tmp")), folders["standard"].end());
   EXPECT_EQ(Json::parse(last_audit()["detailsJson"].get<std::string>())["writeFolders"],
             Json::array({named}));
-
-  run("echo eins > ~/.projekte/eins/a; echo zwei > ~/.projekte/zwei/b; mkdir ~/.projekte/drei");
-  EXPECT_EQ(file_text(home(".projekte/eins/a")), "eins\n");
-  EXPECT_FALSE(fs::exists(home(".projekte/zwei/b")));
-  EXPECT_FALSE(fs::exists(home(".projekte/drei")));
+  run("echo eins > ~/Bilder/Urlaub/a");
+  EXPECT_EQ(file_text(home("Bilder/Urlaub/a")), "eins\n");
 
   // Taking the right to run commands back forgets the folder; a new release starts without it.
   release("shell.cmd", {});
   release("shell.cmd", {"shell"});
   EXPECT_EQ(call("app_control_shell_folders", {{"appKey", "shell.cmd"}})["named"], Json::array());
-  run("echo wieder > ~/.projekte/eins/c");
-  EXPECT_FALSE(fs::exists(home(".projekte/eins/c")));
+}
+
+// Settings moved by the environment into a visible folder stay shut, and the dialog's list of
+// folders the shell always writes does not offer it.
+TEST_F(ShellReachTest, AVisibleFolderTheEnvironmentKeepsSettingsInIsNeitherListedNorReached) {
+  write_home_file(home("Einstellungen/werkzeug/token"), "GEHEIM\n");
+  set_variable("XDG_CONFIG_HOME", home("Einstellungen").string());
+  const Json standard = call("app_control_shell_folders", {{"appKey", "shell.cmd"}})["standard"];
+  const auto lists = [&](const std::string& folder) {
+    return std::ranges::find(standard, Json(home(folder).string())) != standard.end();
+  };
+  EXPECT_FALSE(lists("Einstellungen")) << standard;
+  EXPECT_TRUE(lists("Dokumente")) << standard;
+  const Json done = run_script("einstellungen.sh",
+                               "cat ~/Einstellungen/werkzeug/token; ls ~/Einstellungen\n"
+                               "echo boese > ~/Einstellungen/neu");
+  EXPECT_EQ(done["stdout"], "fertig\n") << done;
+  EXPECT_FALSE(fs::exists(home("Einstellungen/neu")));
+  const std::string named = home("Einstellungen/werkzeug").string();
+  EXPECT_EQ(release_writing_in({named}),
+            message_of("„" + base::echoed_value(named) +
+                       "“ ist ein Bereich mit Zugangsdaten oder den Daten von Mirevast, liegt in "
+                       "einem oder enthält einen. Dort lässt Mirevast die Shell nicht schreiben."));
+  EXPECT_EQ(call("app_control_shell_folders", {{"appKey", "shell.cmd"}})["named"], Json::array());
 }
 
 TEST_F(ShellReachTest, AFolderTheShellMayNotWriteRefusesTheReleaseAndStoresNothing) {
-  const std::string credentials =
-      "ist ein Bereich mit Zugangsdaten oder den Daten von Mirevast, liegt in einem oder enthält "
-      "einen. Dort lässt Mirevast die Shell nicht schreiben.";
+  const std::string starting =
+      "ist ein Ordner, aus dem Programme starten (beim nächsten Anmelden oder beim nächsten "
+      "Befehl), liegt in einem oder enthält einen. Dort lässt Mirevast die Shell nicht schreiben.";
+  const std::string settings =
+      "ist ein versteckter Ordner deines Benutzerordners oder ~/snap oder liegt darin: Dort halten "
+      "Programme ihre Einstellungen und Zugangsdaten. Dort lässt Mirevast die Shell nicht "
+      "schreiben.";
+  for (const char* folder :
+       {".local/lib/python3.11/site-packages", ".cache/fontconfig", ".projekte/eins", ".ollama"}) {
+    fs::create_directories(home(folder));
+  }
   const struct {
     std::string folder;
     std::string refusal;
   } cases[] = {
+      {home(".config/autostart").string(), starting},
+      {home(".local/bin").string(), starting},
+      {"~/bin", starting},
+      {home(".config/systemd/user").string(), starting},
+      {home(".local/share/applications").string(), starting},
+      {home(".local/lib/python3.11/site-packages").string(), starting},
+      {home(".local").string(), starting},
+      {home(".cache/fontconfig").string(), settings},
+      {home(".projekte/eins").string(), settings},
+      {home(".ollama").string(), settings},
+      {home(".local/share/com.kelmaro.app").string(), settings},
+      {home("snap/notizen").string(), settings},
       {home().string(), "ist dein ganzer Benutzerordner. Gib einen Ordner darin an."},
-      {home(".config").string(), credentials},
-      {home(".ssh").string(), credentials},
-      {home(".local/share/com.kelmaro.app").string(), credentials},
-      {home(".mozilla/firefox/abcd.default-release").string(), credentials},
       {"/etc", "liegt außerhalb deines eigenen Benutzerordners. Dort ändert Mirevast nichts."},
       {home("Dokumente/brief.txt").string(), "ist kein Ordner auf diesem Gerät."},
       {"Dokumente", "ist kein Ordner auf diesem Gerät."},
@@ -195,26 +304,26 @@ TEST_F(ShellReachTest, AFolderTheShellMayNotWriteRefusesTheReleaseAndStoresNothi
   EXPECT_EQ(call("app_control_shell_folders", {{"appKey", "shell.cmd"}})["named"], Json::array());
 }
 
-TEST_F(ShellReachTest, ARefusedAccessIsToldWithWhereTheShellWrites) {
+TEST_F(ShellReachTest, ARefusedAccessIsToldWithWhatTheShellReadsAndWhereItWrites) {
   const std::string home_text = home().string();
   const std::string folders =
       "Schreiben darf die Shell nur in: " + home_text + "/Bilder, " + home_text + "/Dokumente, ";
+  const std::string reads = "Lesen darf die Shell die Ordner des Systems, deinen Benutzerordner";
   const struct {
     std::string command;
     std::vector<std::string> told;
   } cases[] = {
       {"echo x >> ~/.bashrc",
-       {"„" + home_text +
-            "/.bashrc“ liegt außerhalb der freigegebenen "
-            "Ordner.",
-        folders, "/tmp", "Einstellungen → Programmzugriff"}},
-      {"touch ~/.config/autostart/neu.desktop",
-       {"„" + home_text + "/.config/autostart/neu.desktop“ liegt außerhalb", folders}},
-      {"cat ~/.config/gh/hosts.yml",
-       {"„" + home_text +
-        "/.config/gh/hosts.yml“ liegt in einem Bereich, in dem Zugangsdaten "
-        "gespeichert werden: Dort liest und ändert die Shell nichts."}},
-      {"ls ~", {"„" + home_text + "“ listet die Shell nicht auf, weil darin Zugangsdaten liegen"}},
+       {"„" + home_text + "/.bashrc“ liegt außerhalb der freigegebenen Ordner.", folders, "/tmp",
+        "Einstellungen → Programmzugriff"}},
+      {"touch ~/neu", {"„" + home_text + "/neu“ liegt außerhalb der freigegebenen Ordner."}},
+      {"ls /root", {"„/root“ liegt außerhalb der Ordner, die die Shell lesen darf.", reads}},
+      {"ls /run",
+       {"„/run“ listet die Shell nicht auf, weil darin etwas liegt, das sie nicht lesen darf",
+        reads}},
+      {"cat '" + live.file().string() + "'",
+       {"liegt in einem Bereich, in dem Zugangsdaten oder die Daten von Mirevast liegen: Dort "
+        "liest und ändert die Shell nichts."}},
   };
   for (const auto& attempt : cases) {
     const Json answer = run(attempt.command);
@@ -224,24 +333,53 @@ TEST_F(ShellReachTest, ARefusedAccessIsToldWithWhereTheShellWrites) {
           << attempt.command << ": " << answer["note"];
     }
   }
-  EXPECT_FALSE(run("echo x > ~/Dokumente/ok; ls /nirgends")["note"].is_string());
+  const Json allowed = run("ls ~; echo x > ~/Dokumente/ok; ls /nirgends");
+  EXPECT_FALSE(allowed["note"].is_string()) << allowed;
+  EXPECT_NE(allowed["stdout"].get<std::string>().find("Dokumente\n"), std::string::npos);
 }
 
-// A home folder beneath the temporary folder: the temporary folder's rule does not reach it.
+// A home folder beneath the temporary folder: the temporary folder's rules do not reach it.
 using ShellInTemporaryHomeTest = ReleasedProgramTest;
 
-TEST_F(ShellInTemporaryHomeTest, GetsNoWriteRightThroughTheTemporaryFolder) {
+TEST_F(ShellInTemporaryHomeTest, GetsNoRightThroughTheTemporaryFolder) {
   ASSERT_TRUE(
       base::path_inside(home(), fs::temp_directory_path(), base::PathBound::strictly_below));
   fs::create_directories(home("Dokumente"));
   write_home_file(home(".bashrc"), "ALT\n");
+  write_home_file(home(".werkzeug/token"), "GEHEIM\n");
   release("shell.cmd", {"shell"});
-  call("app_control_run_shell",
-       {{"appKey", "shell.cmd"},
-        {"command", "echo x >> ~/.bashrc; echo x > ~/neu; echo ja > ~/Dokumente/ok"}});
+  const Json done =
+      call("app_control_run_shell",
+           {{"appKey", "shell.cmd"},
+            {"command",
+             "echo x >> ~/.bashrc; echo x > ~/neu; echo ja > ~/Dokumente/ok; cat ~/.bashrc "
+             "~/.werkzeug/token; ls -A ~ " +
+                 fs::temp_directory_path().string()}});
+  EXPECT_NE(done["stdout"].get<std::string>().find("ALT\n"), std::string::npos) << done;
+  EXPECT_EQ(done["stdout"].get<std::string>().find("GEHEIM"), std::string::npos) << done;
+  EXPECT_EQ(done["stdout"].get<std::string>().find("werkzeug"), std::string::npos) << done;
   EXPECT_EQ(file_text(home(".bashrc")), "ALT\n");
   EXPECT_FALSE(fs::exists(home("neu")));
   EXPECT_EQ(file_text(home("Dokumente/ok")), "ja\n");
+}
+
+// The program in the temporary folder: nothing new can be made beside it there, which is told
+// with the folder the shell may make its files in.
+TEST(ARefusalBesideTheProgramInTheTemporaryFolder, NamesTheShellsOwnTemporaryFolder) {
+  const testing::TempProfile home(testing::Program::shipped, MIREVAST_TEST_HOMES_DIR);
+  const testing::TempProfile program;
+  const ShellPlaces places{.home = home.root(),
+                           .data_folder = home.data_dir(),
+                           .program_folder = program.root(),
+                           .named = {}};
+  const std::string missing =
+      (program.root().parent_path() / ("mirevast-nicht-da-" + program.root().filename().string()))
+          .string();
+  EXPECT_EQ(
+      refused_access_note(places, "touch: cannot touch '" + missing + "': Permission denied\n"),
+      "In „" + program.root().parent_path().string() +
+          "“ legt die Shell nichts Neues an, weil darin etwas liegt, das sie nicht ändern "
+          "darf. Ihr eigener temporärer Ordner, den TMPDIR nennt, steht ihr offen.");
 }
 
 // The program started from a folder of the user's work, below the home folder: neither its

@@ -97,9 +97,17 @@ std::vector<std::string> refused_paths(std::string_view errors) {
   return paths;
 }
 
-// The sentence for one path, and whether it is one of writing.
-std::optional<std::pair<std::string, bool>> told(const std::vector<platform::ReachPlace>& places,
-                                                 const std::string& written) {
+enum class Refused { writing, reading, closed, making };
+
+struct ToldPath {
+  std::string sentence;
+  Refused refused;
+};
+
+// The sentence for one path. In the home folder the shell sees only what it may read, so there
+// a refusal is one of writing; elsewhere a place it may not read is told as such.
+std::optional<ToldPath> told(const std::vector<platform::ReachPlace>& places,
+                             const std::string& home, const std::string& written) {
   const auto real = base::canonical_path(written);
   if (!real) {
     return std::nullopt;
@@ -108,20 +116,41 @@ std::optional<std::pair<std::string, bool>> told(const std::vector<platform::Rea
   const std::string shown = base::without_control_characters(written);
   const platform::PlaceAccess access = platform::access_at(places, path);
   if (access == platform::PlaceAccess::closed) {
-    return std::pair{fmt::format("„{}“ liegt in einem Bereich, in dem Zugangsdaten gespeichert "
-                                 "werden: Dort liest und ändert die Shell nichts.",
-                                 shown),
-                     false};
+    return ToldPath{fmt::format("„{}“ liegt in einem Bereich, in dem Zugangsdaten oder die Daten "
+                                "von Mirevast liegen: Dort liest und ändert die Shell nichts.",
+                                shown),
+                    Refused::closed};
   }
-  if (std::error_code ignored;
-      std::filesystem::is_directory(path, ignored) && platform::holds_closed_place(places, path)) {
-    return std::pair{fmt::format("„{}“ listet die Shell nicht auf, weil darin Zugangsdaten "
-                                 "liegen; was darin liegt, erreicht sie über seinen Namen.",
-                                 shown),
-                     false};
+  const bool seen_as_readable =
+      platform::at_or_beneath(path, home) || platform::is_readable(access);
+  if (!seen_as_readable) {
+    return ToldPath{
+        fmt::format("„{}“ liegt außerhalb der Ordner, die die Shell lesen darf.", shown),
+        Refused::reading};
   }
-  if (access == platform::PlaceAccess::read_only) {
-    return std::pair{fmt::format("„{}“ liegt außerhalb der freigegebenen Ordner.", shown), true};
+  if (std::error_code ignored; !platform::at_or_beneath(path, home) &&
+                               std::filesystem::is_directory(path, ignored) &&
+                               platform::holds_unreadable_place(places, path)) {
+    return ToldPath{fmt::format("„{}“ listet die Shell nicht auf, weil darin etwas liegt, das sie "
+                                "nicht lesen darf; was sie darin lesen darf, erreicht sie über "
+                                "seinen Namen.",
+                                shown),
+                    Refused::reading};
+  }
+  if (access != platform::PlaceAccess::writable) {
+    return ToldPath{fmt::format("„{}“ liegt außerhalb der freigegebenen Ordner.", shown),
+                    Refused::writing};
+  }
+  // A new entry beside a place kept from writing: the kernel's rules cannot tell the two apart.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (std::error_code missing;
+      !std::filesystem::exists(std::filesystem::symlink_status(path, missing)) &&
+      platform::holds_unwritable_place(places, folder.string())) {
+    return ToldPath{fmt::format("In „{}“ legt die Shell nichts Neues an, weil darin etwas liegt, "
+                                "das sie nicht ändern darf. Ihr eigener temporärer Ordner, den "
+                                "TMPDIR nennt, steht ihr offen.",
+                                base::without_control_characters(folder.string())),
+                    Refused::making};
   }
   return std::nullopt;
 }
@@ -134,19 +163,28 @@ std::optional<std::string> refused_access_note(const ShellPlaces& places, std::s
     return std::nullopt;
   }
   const auto reach = platform::reach_places(released_shell_reach(places));
+  const auto home = base::canonical_path(places.home);
   std::vector<std::string> sentences;
   bool writing = false;
+  bool reading = false;
   for (const std::string& path : paths) {
     if (sentences.size() == kMostToldPaths) {
       break;
     }
-    if (auto sentence = told(reach, path)) {
-      sentences.push_back(std::move(sentence->first));
-      writing = writing || sentence->second;
+    if (auto sentence = told(reach, home ? home->string() : places.home.string(), path)) {
+      sentences.push_back(std::move(sentence->sentence));
+      writing = writing || sentence->refused == Refused::writing;
+      reading = reading || sentence->refused == Refused::reading;
     }
   }
   if (sentences.empty()) {
     return std::nullopt;
+  }
+  if (reading) {
+    sentences.emplace_back(
+        "Lesen darf die Shell die Ordner des Systems, deinen Benutzerordner ohne seine "
+        "versteckten Dateien und Ordner (bis auf Einstellungen wie .bashrc und .gitconfig), den "
+        "temporären Ordner und Wechseldatenträger.");
   }
   if (writing) {
     sentences.push_back(fmt::format(

@@ -2,9 +2,10 @@
 // What the kernel refused a released shell, told in German: the programs of a command only say
 // "Permission denied" (or their translation), so each absolute path that a refusing line of the
 // error output names is judged by the shell's reach — outside the folders it writes (which are
-// named, with where more are released), a place of credentials, or a folder it cannot list
-// because one lies in it. A path the reach allows was refused for another reason (the file's
-// own modes) and is not told.
+// named, with where more are released), outside what it reads (which is said), a closed place,
+// or a folder it cannot list because something it may not read lies in it. In the home folder,
+// where the shell sees only what it may read, a refusal is one of writing. A path the reach
+// allows was refused for another reason (the file's own modes) and is not told.
 
 #include <optional>
 #include <string>

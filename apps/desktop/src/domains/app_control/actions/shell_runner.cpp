@@ -73,6 +73,18 @@ std::string shell_key(bool script_shell) {
   return std::string(script_shell ? kScriptShellKey : kCommandShellKey);
 }
 
+ActionError::Kind refusal_of(const platform::ConfinedRunError& error) {
+  switch (error.kind) {
+    case platform::ConfinedRunError::Kind::unconfined:
+      return ActionError::Kind::shell_unconfined;
+    case platform::ConfinedRunError::Kind::unshown:
+      return ActionError::Kind::shell_unshown;
+    case platform::ConfinedRunError::Kind::not_started:
+      break;
+  }
+  return ActionError::Kind::not_installed;
+}
+
 }  // namespace
 
 Json shell_output_json(const ShellOutput& output) {
@@ -123,10 +135,7 @@ std::expected<ShellOutput, ActionError> run_shell_command(
                                         released_shell_reach(*places),
                                         kShellTimeLimitSeconds * 1000, kMostShellOutputBytes);
   if (!run) {
-    const bool unconfined = run.error().kind == platform::ConfinedRunError::Kind::unconfined;
-    return std::unexpected(action_error(
-        unconfined ? ActionError::Kind::shell_unconfined : ActionError::Kind::not_installed,
-        shell_key(script_shell)));
+    return std::unexpected(action_error(refusal_of(run.error()), shell_key(script_shell)));
   }
   if (run->timed_out) {
     ActionError timed_out = action_error(ActionError::Kind::command_timed_out, "");

@@ -3,9 +3,11 @@
 // obvious attempt to raise privileges, read credentials or weaken the system's defences, then
 // run without a terminal for at most 20 seconds, with each captured stream cut to 16,000 bytes.
 // A text filter is no boundary (a quote or a glob spells any name): the boundary is the run
-// itself, cut off from the session's keyring, bus and processes, without raised rights, and held
-// by the kernel to its reach of files (shell_reach.hpp); where the kernel cannot hold it, no
-// command runs. What the reach refused the command is told in German beside its output.
+// itself, cut off from the session's keyring, bus and processes, without raised rights, held by
+// the kernel to its reach of files and shown only what it may read of the home folder
+// (shell_reach.hpp), starting in the home folder with a temporary folder of its own; where the
+// kernel cannot hold it, no command runs. What the reach refused the command is told in German
+// beside its output.
 
 #include <cstdint>
 #include <optional>

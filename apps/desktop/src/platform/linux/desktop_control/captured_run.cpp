@@ -1,7 +1,9 @@
 // A command line run to its end with its output captured, cut off from the session
-// (session_cut_off.hpp). The run is its own process group: at the deadline, or as soon as the
-// program itself has ended, the whole group is killed, so a child left in the background can
-// neither outlive the limit nor keep the pipes open.
+// (session_cut_off.hpp), with a temporary folder of its own (own_temporary_folder.hpp). The run
+// is its own process group: at the deadline, or as soon as the program itself has ended, the
+// whole group is killed, so a child left in the background can neither outlive the limit nor
+// keep the pipes open. What keeps the child from starting the program (its view or its cut-off
+// refused) it tells on a pipe of its own, so that no such run passes for one that ran.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,11 +12,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <initializer_list>
+#include <optional>
 
 #include "platform/linux/desktop_control/linux_desktop_control.hpp"
+#include "platform/linux/desktop_control/own_temporary_folder.hpp"
 #include "platform/linux/desktop_control/session_cut_off.hpp"
 
 extern char** environ;
@@ -69,9 +75,29 @@ struct Spawned {
   Stream errors;
 };
 
+// Every descriptor above the standard three but those kept, which must be in ascending order.
+void close_all_but(int lower_kept, int upper_kept) {
+  const unsigned kept[] = {static_cast<unsigned>(lower_kept), static_cast<unsigned>(upper_kept)};
+  unsigned from = 3;
+  for (const unsigned fd : kept) {
+    if (fd > from && ::syscall(SYS_close_range, from, fd - 1, 0U) != 0) {
+      for (unsigned each = from; each < fd; ++each) {
+        ::close(static_cast<int>(each));
+      }
+    }
+    from = std::max(from, fd + 1);
+  }
+  if (::syscall(SYS_close_range, from, ~0U, 0U) != 0) {
+    for (unsigned fd = from; fd < 4096; ++fd) {
+      ::close(static_cast<int>(fd));
+    }
+  }
+}
+
 // In the forked child: system calls only, since the parent's other threads may hold any lock.
+// What failed before the program could start is told on `status` (closed at the exec).
 [[noreturn]] void run_child(const std::vector<char*>& args, const std::vector<char*>& environment,
-                            const SessionCutOff& cut_off, int out, int err) {
+                            const SessionCutOff& cut_off, int out, int err, int status) {
   ::setpgid(0, 0);
   const int nothing = ::open("/dev/null", O_RDONLY);
   if (nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0 ||
@@ -81,14 +107,13 @@ struct Spawned {
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  // The ruleset's descriptor is still needed here; every other one of the program's goes.
-  if (!enter_session_cut_off(cut_off)) {
+  // The ruleset and the status are still needed; every other descriptor of the program's goes
+  // before anything else is done.
+  close_all_but(std::min(cut_off.ruleset, status), std::max(cut_off.ruleset, status));
+  if (const auto failed = enter_session_cut_off(cut_off)) {
+    const char told = static_cast<char>(*failed);
+    [[maybe_unused]] const ssize_t ignored = ::write(status, &told, 1);
     ::_exit(126);
-  }
-  if (::syscall(SYS_close_range, 3U, ~0U, 0U) != 0) {
-    for (int fd = 3; fd < 4096; ++fd) {
-      ::close(fd);
-    }
   }
   ::execve(args[0], args.data(), environment.data());
   ::_exit(127);
@@ -99,22 +124,53 @@ ConfinedRunError not_started(int error) {
                           .detail = std::strerror(error)};
 }
 
+void close_all(std::initializer_list<int> fds) {
+  for (const int fd : fds) {
+    if (fd >= 0) {
+      ::close(fd);
+    }
+  }
+}
+
+// What the child told before its exec; none once it started the program.
+std::optional<ConfinedRunError> child_failure(int status, int deadline_ms) {
+  pollfd ready{status, POLLIN, 0};
+  char told = 0;
+  const bool answered = ::poll(&ready, 1, deadline_ms) == 1;
+  ssize_t got = -1;
+  while (answered && (got = ::read(status, &told, 1)) < 0 && errno == EINTR) {
+  }
+  if (!answered || got < 0) {
+    return ConfinedRunError{.kind = ConfinedRunError::Kind::not_started,
+                            .detail = "the run did not start in time"};
+  }
+  if (got == 0) {
+    return std::nullopt;
+  }
+  const auto kind = static_cast<ConfinedRunError::Kind>(told);
+  return ConfinedRunError{.kind = kind,
+                          .detail = kind == ConfinedRunError::Kind::unshown
+                                        ? "the kernel refused the run a view of its own"
+                                        : "the kernel refused the run its cut-off"};
+}
+
 std::expected<Spawned, ConfinedRunError> spawn_captured(const std::vector<std::string>& argv,
-                                                        const FileReach& reach) {
-  auto cut_off = prepare_session_cut_off(environ, reach);
+                                                        const FileReach& reach,
+                                                        const OwnTemporaryFolder& temporary,
+                                                        int deadline_ms) {
+  FileReach held = reach;
+  held.writable.push_back(temporary.path());
+  auto cut_off = prepare_session_cut_off(environ, held, temporary.path());
   if (!cut_off) {
-    return std::unexpected(ConfinedRunError{.kind = ConfinedRunError::Kind::unconfined,
-                                            .detail = std::move(cut_off.error())});
+    return std::unexpected(std::move(cut_off.error()));
   }
   int out[2] = {-1, -1};
   int err[2] = {-1, -1};
-  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+  int status[2] = {-1, -1};
+  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 ||
+      ::pipe2(status, O_CLOEXEC) != 0) {
     const int failed = errno;
-    for (const int fd : {out[0], out[1], err[0], err[1]}) {
-      if (fd >= 0) {
-        ::close(fd);
-      }
-    }
+    close_all({out[0], out[1], err[0], err[1], status[0], status[1]});
     return std::unexpected(not_started(failed));
   }
   std::vector<char*> args;
@@ -130,18 +186,25 @@ std::expected<Spawned, ConfinedRunError> spawn_captured(const std::vector<std::s
   Spawned spawned;
   spawned.pid = ::fork();
   if (spawned.pid == 0) {
-    run_child(args, environment, *cut_off, out[1], err[1]);
+    run_child(args, environment, *cut_off, out[1], err[1], status[1]);
   }
   const int failed = spawned.pid < 0 ? errno : 0;
-  ::close(out[1]);
-  ::close(err[1]);
+  close_all({out[1], err[1], status[1]});
   if (failed != 0) {
-    ::close(out[0]);
-    ::close(err[0]);
+    close_all({out[0], err[0], status[0]});
     return std::unexpected(not_started(failed));
   }
   // Also here, so that the group exists before the deadline may kill it.
   ::setpgid(spawned.pid, spawned.pid);
+  const auto refused = child_failure(status[0], deadline_ms);
+  ::close(status[0]);
+  if (refused) {
+    ::kill(-spawned.pid, SIGKILL);
+    while (::waitpid(spawned.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    close_all({out[0], err[0]});
+    return std::unexpected(*refused);
+  }
   spawned.output.fd = out[0];
   spawned.errors.fd = err[0];
   ::fcntl(out[0], F_SETFL, O_NONBLOCK);
@@ -159,7 +222,12 @@ void wait_for_data(Stream& a, Stream& b) {
 std::expected<CapturedRun, ConfinedRunError> LinuxDesktopControl::run_confined(
     const std::vector<std::string>& argv, const FileReach& reach, int deadline_ms,
     std::size_t limit_bytes) {
-  auto spawned = spawn_captured(argv, reach);
+  auto temporary = OwnTemporaryFolder::make(reach.shown);
+  if (!temporary) {
+    return std::unexpected(ConfinedRunError{.kind = ConfinedRunError::Kind::not_started,
+                                            .detail = std::move(temporary.error())});
+  }
+  auto spawned = spawn_captured(argv, reach, *temporary, deadline_ms);
   if (!spawned) {
     return std::unexpected(spawned.error());
   }

@@ -55,6 +55,7 @@ class Reaches {
   std::uint64_t rights_at(std::string_view path) const {
     switch (access_at(places_, path)) {
       case PlaceAccess::closed:
+      case PlaceAccess::unreadable:
         return 0;
       case PlaceAccess::read_only:
         return kReadAccess & handled_;

@@ -160,6 +160,7 @@ bool drop_capabilities() {
 SessionCutOff::SessionCutOff(SessionCutOff&& other) noexcept
     : filter(std::move(other.filter)),
       ruleset(std::exchange(other.ruleset, -1)),
+      view(std::move(other.view)),
       environment(std::move(other.environment)) {}
 
 SessionCutOff::~SessionCutOff() {
@@ -184,35 +185,54 @@ std::vector<std::string> session_free_environment(char** environment) {
   return kept;
 }
 
-std::expected<SessionCutOff, std::string> prepare_session_cut_off(char** environment,
-                                                                  const FileReach& reach) {
+std::expected<SessionCutOff, ConfinedRunError> prepare_session_cut_off(
+    char** environment, const FileReach& reach, const std::string& temporary_folder) {
+  const auto refused = [](ConfinedRunError::Kind kind, const char* why) {
+    return std::unexpected(ConfinedRunError{.kind = kind, .detail = why});
+  };
   const int abi = landlock_abi();
   if (abi < 1) {
-    return std::unexpected(std::string("the kernel offers no Landlock"));
+    return refused(ConfinedRunError::Kind::unconfined, "the kernel offers no Landlock");
   }
   // A process of the same user may read a dumpable program's environment, memory and open
   // files through /proc whatever filter it runs under; the program keeps secrets in all three.
   ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   SessionCutOff cut_off;
+  if (reach.shown) {
+    cut_off.view = plan_folder_view(reach, temporary_folder);
+    if (!cut_off.view) {
+      return refused(ConfinedRunError::Kind::unshown, "the shown folder cannot be laid out");
+    }
+  }
   cut_off.ruleset = landlock_ruleset(abi, reach);
   if (cut_off.ruleset < 0) {
-    return std::unexpected(std::string("the Landlock ruleset was refused"));
+    return refused(ConfinedRunError::Kind::unconfined, "the Landlock ruleset was refused");
   }
   cut_off.filter = cut_off_filter(abi < kFirstTruncatingAbi);
   cut_off.environment = session_free_environment(environment);
+  std::erase_if(cut_off.environment,
+                [](const std::string& variable) { return variable.starts_with("TMPDIR="); });
+  cut_off.environment.push_back("TMPDIR=" + temporary_folder);
   return cut_off;
 }
 
-bool enter_session_cut_off(const SessionCutOff& cut_off) {
+std::optional<ConfinedRunError::Kind> enter_session_cut_off(const SessionCutOff& cut_off) {
+  if (cut_off.view && !enter_folder_view(*cut_off.view, cut_off.ruleset)) {
+    return ConfinedRunError::Kind::unshown;
+  }
   if (!drop_capabilities() || ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
-    return false;
+    return ConfinedRunError::Kind::unconfined;
   }
   if (::syscall(SYS_landlock_restrict_self, cut_off.ruleset, 0) != 0) {
-    return false;
+    return ConfinedRunError::Kind::unconfined;
   }
+  ::close(cut_off.ruleset);
   const sock_fprog program{static_cast<unsigned short>(cut_off.filter.size()),
                            const_cast<sock_filter*>(cut_off.filter.data())};
-  return ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+  if (::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0) {
+    return ConfinedRunError::Kind::unconfined;
+  }
+  return std::nullopt;
 }
 
 }  // namespace mirevast::platform

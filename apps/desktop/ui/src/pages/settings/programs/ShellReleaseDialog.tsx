@@ -1,4 +1,5 @@
 import { useCallback, useState } from "react";
+import { createPortal } from "react-dom";
 import { useTranslation } from "react-i18next";
 import { errorMessage } from "../../../client/errors";
 import { Button } from "../../../components/Button";
@@ -31,10 +32,15 @@ export function ShellReleaseDialog({
   const [error, setError] = useState<string | null>(null);
   const releasing = !entry.capabilities.includes("shell");
 
+  // A refusal speaks of the folders as they were: once they change it no longer stands.
+  const edit = (folders: string[]) => {
+    setEdited(folders);
+    setError(null);
+  };
   const add = async () => {
     const chosen = await openFileDialog({ title: t("shellRelease.chooseFolder"), directory: true });
     const folder = Array.isArray(chosen) ? chosen[0] : chosen;
-    if (folder && named !== null && !named.includes(folder)) setEdited([...named, folder]);
+    if (folder && named !== null && !named.includes(folder)) edit([...named, folder]);
   };
   const confirm = async () => {
     if (named === null) return;
@@ -48,12 +54,14 @@ export function ShellReleaseDialog({
     }
   };
 
-  return (
+  // Over the whole window: the settings card's blur would hold a fixed overlay within the card,
+  // whose middle lies out of sight on a long page.
+  return createPortal(
     <div className="mv-overlay" onClick={(event) => event.target === event.currentTarget && close()}>
       <div ref={dialog} className="mv-overlay__panel mv-programs__dialog" role="dialog" aria-modal="true" aria-labelledby="mv-shell-release-title">
         <h3 id="mv-shell-release-title">{t(releasing ? "shellRelease.title" : "shellRelease.editTitle", { name: entry.displayName })}</h3>
         <p>{t("shellRelease.where")}</p>
-        <p className="mv-settings-muted">{t("shellRelease.neverRead")}</p>
+        <p className="mv-settings-muted">{t("shellRelease.reads")}</p>
         {folders.loading && <p className="mv-settings-muted">{t("shellRelease.loading")}</p>}
         {folders.error && folders.data === null && (
           <p className="mv-settings-error" role="alert">
@@ -78,7 +86,7 @@ export function ShellReleaseDialog({
                 {named.map((folder) => (
                   <li key={folder}>
                     <code>{folder}</code>
-                    <Button variant="ghost" disabled={running} onClick={() => setEdited(named.filter((kept) => kept !== folder))}>
+                    <Button variant="ghost" disabled={running} onClick={() => edit(named.filter((kept) => kept !== folder))}>
                       {t("shellRelease.remove")}
                     </Button>
                   </li>
@@ -104,6 +112,7 @@ export function ShellReleaseDialog({
           </Button>
         </div>
       </div>
-    </div>
+    </div>,
+    document.body,
   );
 }

@@ -80,9 +80,9 @@ describe("the program access category", () => {
     const row = await screen.findByRole("listitem", { name: "Shell" });
     expect(within(row).getByText(/kein Zugriff auf den Schlüsselbund und die Sitzungsdienste \(D-Bus\)/)).toBeTruthy();
     expect(within(row).getByText(/keine Rechteerhöhung \(sudo\)/)).toBeTruthy();
-    expect(within(row).getByText(/Schreiben darf sie nur in den Ordnern, die du bei der Freigabe siehst/)).toBeTruthy();
+    expect(within(row).getByText(/schreiben nur in den Ordnern, die du bei der Freigabe siehst/)).toBeTruthy();
     expect(
-      within(row).getByText(/nie lesen oder auflisten kann sie deine Schlüssel und Zugangsdaten .* und die Daten von Mirevast/),
+      within(row).getByText(/sieht sie nur Einstellungen wie \.bashrc und \.gitconfig, nie deine Schlüssel und Zugangsdaten .* und die Daten von Mirevast/),
     ).toBeTruthy();
     const other = screen.getByRole("listitem", { name: "Visual Studio Code" });
     expect(within(other).queryByText(/Schlüsselbund/)).toBeNull();
@@ -118,6 +118,7 @@ describe("the program access category", () => {
     const dialog = await screen.findByRole("dialog", { name: "„Shell (sh)“ Befehle ausführen lassen" });
     expect(calls("app_control_decide")).toHaveLength(0);
     expect(within(dialog).getByText(/Die Shell darf nur in diesen Ordnern schreiben/)).toBeTruthy();
+    expect(within(dialog).getByText(/Lesen darf sie die Ordner des Systems/)).toBeTruthy();
     const standard = await within(dialog).findByRole("list", { name: "Immer freigegeben" });
     expect(within(standard).getAllByRole("listitem").map((item) => item.textContent)).toEqual(["/home/ada/Dokumente", "/tmp"]);
     fireEvent.click(within(dialog).getByRole("button", { name: "Ordner hinzufügen" }));
