@@ -102,20 +102,6 @@ void BM_IdleServe(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleServe)->Iterations(1)->Unit(benchmark::kSecond);
 
-// A window whose greetings are done: the identity saved complete and the tour marked as seen in
-// the view's storage (the splash still greets every start and then leaves).
-pid_t start_greeted_window(testing::DesktopSession& session) {
-  save_complete_identity(session);
-  session.open_window({});
-  session.execute("localStorage.setItem('mirevast.onboarding-done', '1'); return 1;");
-  std::this_thread::sleep_for(2s);  // the view writes its storage out a moment later
-  if (!session.close_window()) {
-    // A second start would only hand over to it and end, leaving nothing to measure.
-    throw std::runtime_error("the greeting window did not end");
-  }
-  return session.spawn_program({});
-}
-
 // The floor of a window's figures, on the same display after it: a bare WebKitGTK window, idle
 // as long; and the window's memory as a multiple of the floor's, the whole tree's and its web
 // processes' anonymous memory.
@@ -316,7 +302,7 @@ void BM_ActiveHomeWindow(benchmark::State& state) {
     state.counters["home_rest_cpu_percent"] =
         window_cpu_percent(session.driver_pid(), kSpan).total();
     {
-      const PointerMoves hand(session);
+      const PointerMoves hand(session.display());
       std::this_thread::sleep_for(2s);
       const WindowCpu active = window_cpu_percent(session.driver_pid(), kSpan);
       state.counters["active_home_cpu_percent"] = active.total();
