@@ -52,6 +52,7 @@ const motionMaxFps = 10;
 const fullFps = 60;
 const restingStates: ReadonlySet<OrbVisualState> = new Set(["idle", "sleep", "error"]);
 const quiet = 1e-3;
+const arrived = 1e-2;
 
 export function parseHexColour(text: string): Rgb | null {
   const match = /^#?([0-9a-f]{6})/i.exec(text.trim());
@@ -181,9 +182,11 @@ export class OrbAnimator {
     const pointer = this.pointer;
     const target = this.pointerTarget;
     if (Math.abs(pointer.x - target.x) > quiet || Math.abs(pointer.y - target.y) > quiet || Math.abs(pointer.amount - target.amount) > quiet) return false;
+    // A state's parameters count as arrived within a hundredth: the rest of the ease is not seen,
+    // and its frames would cost the window a second more after every change.
     const parameters = stateParameters[this.state];
     return (Object.keys(parameters) as (keyof StateParameters)[]).every(
-      (key) => Math.abs(this.params[key] - parameters[key]) < quiet * Math.max(1, Math.abs(parameters[key])),
+      (key) => Math.abs(this.params[key] - parameters[key]) < arrived * Math.max(1, Math.abs(parameters[key])),
     );
   }
 
