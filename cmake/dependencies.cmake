@@ -22,6 +22,8 @@ pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)  # calendar: RRULE o
 # Snowball's German stemmer, which ships no pkg-config file: the word forms of the document search
 find_library(STEMMER_LIBRARY stemmer REQUIRED)
 find_path(STEMMER_INCLUDE_DIR libstemmer.h REQUIRED)
+# A German word list with its affix rules: which compound parts and stems are words
+pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
 # --- text recognition: the engine with its picture library (platform layer) ---
 pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract)
 pkg_check_modules(LEPTONICA REQUIRED IMPORTED_TARGET lept)

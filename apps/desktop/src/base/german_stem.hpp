@@ -16,3 +16,18 @@ std::string german_stem(std::string_view word);
 std::string reversed_characters(std::string_view text);
 
 }  // namespace mirevast::base
+
+namespace mirevast::base {
+
+// The word without its diacritics and with ß as ss: "größe", "grösse" and "große" to "grosse".
+std::string without_diacritics(std::string_view word);
+
+// One key for the ways a word is typed: without diacritics, and ae, oe and ue read as the
+// umlauts they may stand for ("groesse", "grösse" and "größe" to "grosse"). Words that meet only
+// here may still be different words ("andere", "ändere"); callers judge.
+std::string spelling_key(std::string_view word);
+
+// Umlauts and ß spelt out as typed on a keyboard without them: "größe" to "groesse".
+std::string umlauts_spelt_out(std::string_view word);
+
+}  // namespace mirevast::base

@@ -1,6 +1,7 @@
 #include "db/index_tokens.hpp"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <utility>
 
@@ -10,8 +11,10 @@ namespace mirevast::db {
 
 namespace {
 
-// The tokenizer of source_search ("tokenize = 'unicode61'", default options).
+// The tokenizer of source_search ("tokenize = 'unicode61 remove_diacritics 0'"): umlauts and
+// other marks stay, so that "ändere" and "andere" are two words.
 constexpr const char* kTokenizer = "unicode61";
+constexpr std::array<const char*, 2> kTokenizerOptions = {"remove_diacritics", "0"};
 // The engine keeps at most this many bytes of a token, in the index and in a query alike.
 constexpr int kLongestToken = 32768;
 
@@ -54,7 +57,10 @@ std::expected<IndexTokenizer, DbError> IndexTokenizer::open(sqlite3* db) {
     return std::unexpected(interface_error("the index's tokenizer is not available"));
   }
   Fts5Tokenizer* instance = nullptr;
-  if (methods.xCreate(user_data, nullptr, 0, &instance) != SQLITE_OK) {
+  // The engine takes the options as a list of texts it does not change.
+  auto* options = const_cast<const char**>(kTokenizerOptions.data());
+  if (methods.xCreate(user_data, options, static_cast<int>(kTokenizerOptions.size()), &instance) !=
+      SQLITE_OK) {
     return std::unexpected(interface_error("the index's tokenizer could not be made"));
   }
   return IndexTokenizer(methods, instance);

@@ -59,10 +59,11 @@ std::expected<void, DbError> stem_owed_batch(sqlite3* db, bool& more) {
 std::expected<SearchFormWriter, DbError> SearchFormWriter::prepare(sqlite3* db) {
   MIREVAST_TRY(auto note, Statement::prepare(db,
                                              "INSERT INTO source_search_forms (token, stem, "
-                                             "stem_backward) VALUES (?1, ?2, ?3) ON CONFLICT "
-                                             "(token) DO UPDATE SET stem = excluded.stem, "
-                                             "stem_backward = excluded.stem_backward WHERE stem "
-                                             "IS NULL"));
+                                             "stem_backward, spelling) VALUES (?1, ?2, ?3, ?4) "
+                                             "ON CONFLICT (token) DO UPDATE SET stem = "
+                                             "excluded.stem, stem_backward = "
+                                             "excluded.stem_backward, spelling = "
+                                             "excluded.spelling WHERE stem IS NULL"));
   MIREVAST_TRY(auto forget, Statement::prepare(db,
                                                "DELETE FROM source_search_forms WHERE token = ?1 "
                                                "AND NOT EXISTS (SELECT 1 FROM source_search_words "
@@ -76,6 +77,7 @@ std::expected<void, DbError> SearchFormWriter::note(std::string_view token) {
       .bind_text(1, token)
       .bind_text(2, stem)
       .bind_text(3, base::reversed_characters(stem))
+      .bind_text(4, base::spelling_key(token))
       .run();
 }
 
@@ -95,7 +97,12 @@ std::expected<FormLookup, DbError> FormLookup::prepare(sqlite3* db, std::int64_t
   MIREVAST_TRY(auto stem, form_statement(db, "f.stem >= ?1 AND f.stem <= ?3"));
   MIREVAST_TRY(auto beginning, form_statement(db, "f.token >= ?1 AND f.token < ?3"));
   MIREVAST_TRY(auto ending, form_statement(db, "f.stem_backward >= ?1 AND f.stem_backward < ?3"));
-  return FormLookup(std::move(stem), std::move(beginning), std::move(ending), limit);
+  MIREVAST_TRY(auto spelling, form_statement(db, "f.spelling >= ?1 AND f.spelling <= ?3"));
+  MIREVAST_TRY(auto held, Statement::prepare(db,
+                                             "SELECT 1 FROM source_search_words WHERE token = ?1 "
+                                             "AND account_scope = ?2"));
+  return FormLookup(std::move(stem), std::move(beginning), std::move(ending), std::move(spelling),
+                    std::move(held), limit);
 }
 
 std::expected<std::vector<FormRow>, DbError> FormLookup::of_stem(std::string_view scope,
@@ -118,6 +125,16 @@ std::expected<std::vector<FormRow>, DbError> FormLookup::of_stems_ending(std::st
   }
   const std::string backward = base::reversed_characters(stem);
   return form_rows(ending_, scope, backward, above_prefix(backward), limit_);
+}
+
+std::expected<std::vector<FormRow>, DbError> FormLookup::of_spelling(std::string_view scope,
+                                                                     std::string_view key) {
+  return form_rows(spelling_, scope, key, key, limit_);
+}
+
+std::expected<bool, DbError> FormLookup::holds(std::string_view scope, std::string_view token) {
+  held_.reset().bind_text(1, token).bind_text(2, scope);
+  return held_.step();
 }
 
 }  // namespace mirevast::db

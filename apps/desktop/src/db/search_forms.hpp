@@ -1,8 +1,9 @@
 #pragma once
 // The word forms of the passage index's tokens (table source_search_forms): each token the index
-// holds for any account, with its German stem and that stem reversed, so that a search finds the
-// account's tokens of one stem, those that begin with a word and those whose stem ends with a
-// stem, each with one look-up of an ordered index. The counting of the index's words keeps the
+// holds for any account, with its German stem, that stem reversed and its spelling key, so that a
+// search finds the account's tokens of one stem, those that begin with a word, those whose stem
+// ends with a stem and those spelt alike but for umlauts, ß and their spelt-out forms, each with
+// one look-up of an ordered index. The counting of the index's words keeps the
 // list (search_words.hpp); a token listed by an upgrade without its stem is stemmed at start-up.
 
 #include <sqlite3.h>
@@ -60,16 +61,26 @@ class FormLookup {
   // The tokens whose stem ends with `stem` (that stem itself among them).
   std::expected<std::vector<FormRow>, DbError> of_stems_ending(std::string_view scope,
                                                                std::string_view stem);
+  // The tokens of this spelling key (base::spelling_key).
+  std::expected<std::vector<FormRow>, DbError> of_spelling(std::string_view scope,
+                                                           std::string_view key);
+  // Whether the account's index holds the token.
+  std::expected<bool, DbError> holds(std::string_view scope, std::string_view token);
 
  private:
-  FormLookup(Statement stem, Statement beginning, Statement ending, std::int64_t limit)
+  FormLookup(Statement stem, Statement beginning, Statement ending, Statement spelling,
+             Statement held, std::int64_t limit)
       : stem_(std::move(stem)),
         beginning_(std::move(beginning)),
         ending_(std::move(ending)),
+        spelling_(std::move(spelling)),
+        held_(std::move(held)),
         limit_(limit) {}
   Statement stem_;
   Statement beginning_;
   Statement ending_;
+  Statement spelling_;
+  Statement held_;
   std::int64_t limit_;
 };
 

@@ -1,5 +1,7 @@
 #include "runtime/app_dirs.hpp"
 
+#include "base/path_inside.hpp"
+#include "base/sha256.hpp"
 #include "base/try.hpp"
 
 #include <algorithm>
@@ -27,6 +29,22 @@ bool is_managed_folder(std::string_view name) {
 std::expected<std::filesystem::path, std::string> data_dir() {
   MIREVAST_TRY(auto base, xdg_base("XDG_DATA_HOME", ".local/share"));
   return base / kAppIdentifier;
+}
+
+std::string profile_hash(const std::filesystem::path& data_dir) {
+  const std::filesystem::path folder = base::canonical_path(data_dir).value_or(data_dir);
+  return base::sha256_hex(folder.string()).substr(0, 32);
+}
+
+std::optional<std::string> named_profile(const std::filesystem::path& data_dir) {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') {
+    const auto usual = std::filesystem::path(home) / ".local/share" / kAppIdentifier;
+    if (profile_hash(usual) == profile_hash(data_dir)) {
+      return std::nullopt;
+    }
+  }
+  return profile_hash(data_dir);
 }
 
 std::expected<std::filesystem::path, std::string> log_dir() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,15 @@ std::expected<std::filesystem::path, std::string> xdg_base(const char* variable,
 
 // $XDG_DATA_HOME/com.kelmaro.app, else ~/.local/share/com.kelmaro.app.
 std::expected<std::filesystem::path, std::string> data_dir();
+// A data folder's name among the user's profiles: 32 hexadecimal digits of the SHA-256 of its
+// canonical path, so the same folder reached by another way has the same name.
+std::string profile_hash(const std::filesystem::path& data_dir);
+
+// How the application's bus name and a sign-in's return link name the profile: nothing for the
+// default one (the folder the XDG defaults give, ~/.local/share/com.kelmaro.app), which a link
+// the desktop opens reaches without a name, its hash for any other.
+std::optional<std::string> named_profile(const std::filesystem::path& data_dir);
+
 // $XDG_STATE_HOME/com.kelmaro.app/logs, else ~/.local/state/com.kelmaro.app/logs.
 std::expected<std::filesystem::path, std::string> log_dir();
 

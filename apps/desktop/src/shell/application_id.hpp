@@ -1,6 +1,7 @@
 #pragma once
-// The name under which the running instance is found on the session bus. A second installation
-// with its own credential scope (a test, a demonstration) is a separate instance.
+// The name under which the running program of a profile is found on the session bus. A second
+// installation with its own credential scope (a test, a demonstration) is a separate program,
+// and so is every profile (data folder) but the default one, which keeps the plain identifier.
 
 #include <optional>
 #include <string>
@@ -8,8 +9,9 @@
 
 namespace mirevast::shell {
 
-// The identifier, or the identifier with ".scope_" and the scope's letters, digits and
-// underscores ("-" and anything else become "_").
-std::string application_id(std::optional<std::string_view> credential_scope_value);
+// The identifier; then ".scope_" and the scope's letters, digits and underscores ("-" and
+// anything else become "_"), and ".profile_" and the profile's name (runtime::named_profile).
+std::string application_id(std::optional<std::string_view> credential_scope_value,
+                           const std::optional<std::string>& profile = std::nullopt);
 
 }  // namespace mirevast::shell

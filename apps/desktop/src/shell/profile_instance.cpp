@@ -3,21 +3,25 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
-#include "app/startup_failure.hpp"
-#include "base/path_inside.hpp"
-#include "base/sha256.hpp"
+#include "base/replace_file.hpp"
 #include "logging/logging.hpp"
 #include "platform/beneath_folder.hpp"
 #include "platform/file_error_text.hpp"
@@ -35,9 +39,12 @@ using platform::OwnedFd;
 constexpr std::string_view kTarget = "mirevast::shell::profile_instance";
 constexpr auto kAskAgain = std::chrono::milliseconds(50);
 // A holder answers at once from a thread of its own; a line that takes longer will not come.
-constexpr timeval kAnswerWait{.tv_sec = 5, .tv_usec = 0};
+constexpr auto kAnswerWait = std::chrono::seconds(5);
 constexpr std::size_t kLongestAnswer = 4096;
 constexpr std::string_view kServe = "serve ";
+// Beside the lock, in the data folder: "<pid> <pid namespace> <network namespace>".
+constexpr std::string_view kHolderRecordName = "kelmaro.running";
+constexpr std::string_view kWaitVariable = "MIREVAST_HAND_OVER_WAIT_S";
 
 struct SocketName {
   sockaddr_un address{};
@@ -46,9 +53,8 @@ struct SocketName {
 
 // A leading zero byte puts the name in the abstract namespace: no file is made, none is left.
 SocketName profile_socket_name(const fs::path& data_dir) {
-  const fs::path folder = base::canonical_path(data_dir).value_or(data_dir);
-  const std::string name = std::string(runtime::kAppIdentifier) + ".profile." +
-                           base::sha256_hex(folder.string()).substr(0, 32);
+  const std::string name =
+      std::string(runtime::kAppIdentifier) + ".profile." + runtime::profile_hash(data_dir);
   SocketName socket_name;
   socket_name.address.sun_family = AF_UNIX;
   std::memcpy(socket_name.address.sun_path + 1, name.data(), name.size());
@@ -68,6 +74,54 @@ bool same_user(int socket) {
          peer.uid == ::geteuid();
 }
 
+// This process's namespace of the kind ("net", "pid"), by the inode that names it; 0 when the
+// system does not tell.
+std::uint64_t own_namespace(std::string_view kind) {
+  struct stat info {};
+  const std::string path = "/proc/self/ns/" + std::string(kind);
+  return ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_ino) : 0;
+}
+
+// Who holds the profile's lock, as the holder wrote it down.
+struct HolderRecord {
+  long pid = 0;
+  std::uint64_t pid_namespace = 0;
+  std::uint64_t network_namespace = 0;
+
+  bool pid_is_ours() const { return pid_namespace == 0 || pid_namespace == own_namespace("pid"); }
+  bool in_another_network() const {
+    const std::uint64_t ours = own_namespace("net");
+    return ours != 0 && network_namespace != 0 && network_namespace != ours;
+  }
+};
+
+fs::path record_path(const fs::path& data_dir) {
+  return data_dir / kHolderRecordName;
+}
+
+// Written once the lock is held; a record that cannot be written only leaves the holder unnamed.
+void write_record(const fs::path& data_dir) {
+  const std::string line = std::to_string(::getpid()) + " " + std::to_string(own_namespace("pid")) +
+                           " " + std::to_string(own_namespace("net")) + "\n";
+  [[maybe_unused]] auto written = base::replace_file(
+      record_path(data_dir), {reinterpret_cast<const std::uint8_t*>(line.data()), line.size()});
+}
+
+// None while it is not written yet, or is left by a holder that was killed.
+std::optional<HolderRecord> read_record(const fs::path& data_dir) {
+  std::ifstream in(record_path(data_dir));
+  HolderRecord record;
+  if (!(in >> record.pid >> record.pid_namespace >> record.network_namespace) || record.pid <= 0) {
+    return std::nullopt;
+  }
+  return record;
+}
+
+// The holder's process id where this start's ids name the same processes.
+std::optional<long> our_pid_of(const std::optional<HolderRecord>& record) {
+  return record && record->pid_is_ours() ? std::optional(record->pid) : std::nullopt;
+}
+
 std::string answer_line(const RunningProgram& program) {
   switch (program.kind) {
     case RunningProgram::Kind::serve:
@@ -82,7 +136,7 @@ std::string answer_line(const RunningProgram& program) {
   return "starting\n";
 }
 
-// Anything but the three other answers counts as a holder still starting, or one that ended.
+// Anything but the three other answers counts as a holder still starting.
 RunningProgram read_answer(std::string_view line) {
   if (line.starts_with(kServe) && line.size() > kServe.size()) {
     return {RunningProgram::Kind::serve, std::string(line.substr(kServe.size()))};
@@ -120,56 +174,98 @@ std::expected<std::optional<OwnedFd>, std::string> bind_name(const SocketName& n
   return std::optional<OwnedFd>(std::move(socket));
 }
 
-// The holder's line, up to its line feed.
-std::string answer_of(int socket) {
+// The holder's line, up to its line feed; none when it does not come before `until`.
+std::optional<std::string> answer_of(int socket, InstanceClock::time_point until) {
   std::string line;
   std::array<char, 256> piece{};
   while (line.size() < kLongestAnswer) {
-    const ssize_t got = ::recv(socket, piece.data(), piece.size(), 0);
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - InstanceClock::now());
+    pollfd watched{socket, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&watched, 1, static_cast<int>(left.count())) == 0) {
+      return std::nullopt;
+    }
+    const ssize_t got = ::recv(socket, piece.data(), piece.size(), MSG_DONTWAIT);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
+      continue;
+    }
     if (got <= 0) {
-      return {};
+      return std::nullopt;
     }
     line.append(piece.data(), static_cast<std::size_t>(got));
     if (const auto end = line.find('\n'); end != std::string::npos) {
       return line.substr(0, end);
     }
   }
-  return {};
+  return std::nullopt;
 }
 
-// What the holder answers; "starting" while it is not listening yet, or gone meanwhile.
-std::expected<RunningProgram, std::string> ask_holder(const SocketName& name) {
-  OwnedFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+// What the holder answers before `until`; none when it does not: a program that is stopped or
+// hangs, one whose queue of waiting starts is full (the connection is not waited for), one that
+// ended meanwhile.
+std::expected<std::optional<RunningProgram>, std::string> ask_holder(
+    const SocketName& name, InstanceClock::time_point until) {
+  OwnedFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (socket.get() < 0) {
     return std::unexpected(socket_failure());
   }
   if (::connect(socket.get(), address_of(name), name.length) != 0) {
-    return RunningProgram{};
+    return std::optional<RunningProgram>();
   }
   if (!same_user(socket.get())) {
     return std::unexpected(
         "Ein Programm eines anderen Benutzers hält den Namen, unter dem Mirevast auf diesem Profil "
         "erreichbar ist. Mirevast startet deshalb nicht; melde das deinem Administrator.");
   }
-  ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &kAnswerWait, sizeof kAnswerWait);
-  return read_answer(answer_of(socket.get()));
+  const auto line = answer_of(socket.get(), until);
+  return line ? std::optional(read_answer(*line)) : std::nullopt;
 }
 
-std::string no_hand_over_text(const RunningProgram& holder, std::chrono::milliseconds waited) {
-  const auto waited_seconds = std::chrono::duration_cast<std::chrono::seconds>(waited).count();
-  if (holder.kind == RunningProgram::Kind::call) {
-    return "Auf diesem Profil läuft seit " + std::to_string(waited_seconds) +
-           " Sekunden ein Aufruf von „mirevast call“. Warte, bis er endet, oder beende ihn, und "
-           "starte Mirevast dann erneut.";
+std::string seconds_text(std::chrono::milliseconds waited) {
+  return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(waited).count());
+}
+
+std::string process_text(std::optional<long> pid) {
+  return pid ? " (Prozess " + std::to_string(*pid) + ")" : std::string();
+}
+
+// What the start saw of the holder when its wait ended.
+enum class LastSeen { nothing, starting, call, unanswered };
+
+std::string no_hand_over_text(LastSeen seen, const std::optional<HolderRecord>& holder,
+                              std::chrono::milliseconds waited) {
+  switch (seen) {
+    case LastSeen::call:
+      return "Auf diesem Profil läuft seit " + seconds_text(waited) +
+             " Sekunden ein Aufruf von „mirevast call“" + process_text(our_pid_of(holder)) +
+             ". Warte, bis er endet, oder beende ihn, und starte Mirevast dann erneut.";
+    case LastSeen::unanswered:
+      return unanswered_text(our_pid_of(holder), waited);
+    case LastSeen::nothing:
+    case LastSeen::starting:
+      break;
   }
-  return "Ein anderer Start von Mirevast auf diesem Profil ist seit " +
-         std::to_string(waited_seconds) +
+  return "Ein anderer Start von Mirevast auf diesem Profil" + process_text(our_pid_of(holder)) +
+         " ist seit " + seconds_text(waited) +
          " Sekunden nicht fertig geworden. Beende ihn und starte Mirevast erneut.";
+}
+
+// A holder this start cannot reach: its socket is in a network namespace of its own.
+std::string elsewhere_text(const HolderRecord& holder) {
+  const std::string process = holder.pid_is_ours() ? "Prozess " + std::to_string(holder.pid)
+                                                   : "dort Prozess " + std::to_string(holder.pid);
+  return "Mirevast läuft auf diesem Profil schon (" + process +
+         "), aber in einer anderen Umgebung dieses Benutzers, etwa einem Container oder einer "
+         "abgeschirmten Sitzung, die dieser Start nicht erreicht. Ein zweites Programm auf "
+         "derselben Datenbank startet nicht: Benutze das laufende dort oder beende es, und "
+         "starte Mirevast dann erneut.";
 }
 
 }  // namespace
 
-ProfileClaim::ProfileClaim(int socket) : socket_(socket) {
+ProfileClaim::ProfileClaim(std::filesystem::path data_dir, base::FileLock lock, int socket)
+    : data_dir_(std::move(data_dir)), lock_(std::move(lock)), socket_(socket) {
+  write_record(data_dir_);
   int stop[2] = {-1, -1};
   if (::pipe2(stop, O_CLOEXEC) != 0) {
     // The profile stays held; a second start then waits for an answer and says so.
@@ -189,6 +285,10 @@ ProfileClaim::~ProfileClaim() {
     ::close(stop_read_);
     ::close(stop_write_);
   }
+  // The record and the socket go before the lock: a start that then finds the name free and the
+  // lock held waits for the lock instead of taking this program for one it cannot reach.
+  std::error_code ec;
+  fs::remove(record_path(data_dir_), ec);
   ::close(socket_);
 }
 
@@ -225,46 +325,104 @@ void ProfileClaim::answer_callers() {
   }
 }
 
+std::chrono::milliseconds hand_over_wait() {
+  // Longer than a start may hold the data folder's start lock (db/start_lock.hpp): a second
+  // start waits as long for the first to come up or for a call to end.
+  constexpr std::chrono::seconds kLongest(150);
+  const char* value = std::getenv(std::string(kWaitVariable).c_str());
+  const std::string_view text = value == nullptr ? std::string_view() : std::string_view(value);
+  int seconds = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || seconds < 1 ||
+      seconds > kLongest.count()) {
+    return kLongest;
+  }
+  return std::chrono::seconds(seconds);
+}
+
+std::string unanswered_text(std::optional<long> pid, std::chrono::milliseconds waited) {
+  return "Mirevast läuft auf diesem Profil schon" + process_text(pid) + ", antwortet aber seit " +
+         seconds_text(waited) +
+         " Sekunden nicht: Es hängt oder ist angehalten. Beende es, etwa in der "
+         "Systemüberwachung, und starte Mirevast dann erneut.";
+}
+
 namespace {
 
-// Longer than a start may hold the data folder's start lock (db/start_lock.hpp): a second start
-// waits as long for the first to come up or for a call to end.
-constexpr std::chrono::milliseconds kHandOverWait = std::chrono::seconds(150);
+using ClaimOutcome = std::variant<std::unique_ptr<ProfileClaim>, RunningProgram>;
+
+// The claim with the socket this start bound: the lock too, when no other process holds it.
+std::expected<std::optional<std::unique_ptr<ProfileClaim>>, std::string> lock_profile(
+    const fs::path& data_dir, OwnedFd socket) {
+  auto lock = base::FileLock::try_take(data_dir, base::FileLock::Mode::exclusive);
+  if (!lock) {
+    return std::unexpected("Mirevast kann nicht prüfen, ob es auf diesem Profil schon läuft: " +
+                           platform::file_error_text(lock.error()));
+  }
+  if (!*lock) {
+    return std::optional<std::unique_ptr<ProfileClaim>>();
+  }
+  return std::optional(
+      std::make_unique<ProfileClaim>(data_dir, std::move(**lock), socket.release()));
+}
 
 // The claim on the profile, or the program that holds it once that one is past "starting" and is
-// no call; while it starts or runs a call, asked again until kHandOverWait has passed. A German
-// text when neither can be had: the name held by another user's process, a holder that does not
-// come up in time, a socket the system refuses.
-using ClaimOutcome = std::variant<std::unique_ptr<ProfileClaim>, RunningProgram>;
+// no call; while it starts, runs a call or does not answer, asked again until the wait has
+// passed. A German text when neither can be had: the name held by another user's process, a
+// holder in another network namespace, one that does not come up or answer in time, a folder,
+// lock or socket the system refuses.
 std::expected<ClaimOutcome, std::string> claim_profile(const fs::path& data_dir) {
+  std::error_code ec;
+  fs::create_directories(data_dir, ec);
+  if (ec) {
+    return std::unexpected("Der Datenordner " + data_dir.string() +
+                           " lässt sich nicht anlegen: " + platform::file_error_text(ec) + ".");
+  }
   const SocketName name = profile_socket_name(data_dir);
+  const auto wait = hand_over_wait();
   const auto started = InstanceClock::now();
+  LastSeen seen = LastSeen::nothing;
   for (;;) {
     auto bound = bind_name(name);
     if (!bound) {
       return std::unexpected(std::move(bound).error());
     }
     if (*bound) {
-      return ClaimOutcome(std::make_unique<ProfileClaim>((*bound)->release()));
-    }
-    auto holder = ask_holder(name);
-    if (!holder) {
-      return std::unexpected(std::move(holder).error());
-    }
-    if (holder->kind == RunningProgram::Kind::serve ||
-        holder->kind == RunningProgram::Kind::window) {
-      return ClaimOutcome(std::move(*holder));
+      auto claimed = lock_profile(data_dir, std::move(**bound));
+      if (!claimed) {
+        return std::unexpected(std::move(claimed).error());
+      }
+      if (*claimed) {
+        return ClaimOutcome(std::move(**claimed));
+      }
+      // Free here, held there: a holder in another network namespace, or one that is ending.
+      if (const auto holder = read_record(data_dir); holder && holder->in_another_network()) {
+        return std::unexpected(elsewhere_text(*holder));
+      }
+    } else {
+      const auto until = std::min(InstanceClock::now() + kAnswerWait, started + wait);
+      auto holder = ask_holder(name, until);
+      if (!holder) {
+        return std::unexpected(std::move(holder).error());
+      }
+      if (*holder && ((*holder)->kind == RunningProgram::Kind::serve ||
+                      (*holder)->kind == RunningProgram::Kind::window)) {
+        return ClaimOutcome(std::move(**holder));
+      }
+      seen = !*holder                                        ? LastSeen::unanswered
+             : (*holder)->kind == RunningProgram::Kind::call ? LastSeen::call
+                                                             : LastSeen::starting;
     }
     const auto waited =
         std::chrono::duration_cast<std::chrono::milliseconds>(InstanceClock::now() - started);
-    if (waited >= kHandOverWait) {
-      return std::unexpected(no_hand_over_text(*holder, waited));
+    if (waited >= wait) {
+      return std::unexpected(no_hand_over_text(seen, read_record(data_dir), waited));
     }
     std::this_thread::sleep_for(kAskAgain);
   }
 }
 
-int report_hand_over(const RunningProgram& holder) {
+void report_hand_over(const RunningProgram& holder) {
   if (holder.kind == RunningProgram::Kind::serve) {
     std::printf("%s  (Mirevast läuft auf diesem Profil schon; das ist seine Adresse)\n",
                 holder.address.c_str());
@@ -272,7 +430,6 @@ int report_hand_over(const RunningProgram& holder) {
     std::printf("Mirevast läuft auf diesem Profil schon in einem Fenster; es ist jetzt vorn.\n");
   }
   std::fflush(stdout);
-  return 0;
 }
 
 std::string call_refusal(const RunningProgram& holder) {
@@ -287,26 +444,36 @@ std::string call_refusal(const RunningProgram& holder) {
 
 }  // namespace
 
-std::variant<std::unique_ptr<ProfileClaim>, int> claim_this_profile(BesideRunning beside) {
+ProfileOutcome claim_profile_of_start(BesideRunning beside) {
   auto dir = runtime::data_dir();
   if (!dir) {
-    app::report_startup_failure(dir.error());
-    return 1;
+    return app::StartupFailure(std::move(dir).error());
   }
   auto claimed = claim_profile(*dir);
   if (!claimed) {
-    app::report_startup_failure(claimed.error());
-    return 1;
+    return app::StartupFailure(std::move(claimed).error());
   }
   if (auto* held = std::get_if<std::unique_ptr<ProfileClaim>>(&*claimed)) {
     return std::move(*held);
   }
   const auto& holder = std::get<RunningProgram>(*claimed);
   if (beside == BesideRunning::refuse) {
-    app::report_startup_failure(call_refusal(holder));
+    return app::StartupFailure(call_refusal(holder));
+  }
+  report_hand_over(holder);
+  return HandedOver{};
+}
+
+std::variant<std::unique_ptr<ProfileClaim>, int> claim_this_profile(BesideRunning beside) {
+  auto outcome = claim_profile_of_start(beside);
+  if (auto* held = std::get_if<std::unique_ptr<ProfileClaim>>(&outcome)) {
+    return std::move(*held);
+  }
+  if (const auto* refused = std::get_if<app::StartupFailure>(&outcome)) {
+    app::report_startup_failure(*refused);
     return 1;
   }
-  return report_hand_over(holder);
+  return 0;
 }
 
 }  // namespace mirevast::shell

@@ -218,6 +218,27 @@ INSERT INTO source_passages (id, source_id, ordinal, heading, text) VALUES
                        "11:local 12:cloud:org-7"},
                       {"SELECT context FROM source_search WHERE source_search MATCH 'Regale'",
                        "Angebot.pdf Leistungen"}}},
+        // The index is filled anew with the umlauts kept, and its words are queued to be
+        // counted again.
+        DataStepCase{"SearchIndexKeepsUmlauts",
+                     85,
+                     R"(
+INSERT INTO sources (id, account_scope, original_filename, media_type, byte_size, content_hash,
+                     stored_path, received_at, state, document_key) VALUES
+  ('doc-a', 'local', 'Notiz.txt', 'text/plain', 10, 'h1', 'sources/a', '2024-01-01 10:00:00', 'extracted', 'doc-a');
+INSERT INTO source_passages (id, source_id, ordinal, heading, text) VALUES
+  (21, 'doc-a', 0, NULL, 'Ich ändere das Passwort'),
+  (22, 'doc-a', 1, NULL, 'Andere Programme');
+)",
+                     {{"SELECT group_concat(passage_id) FROM source_search WHERE source_search "
+                       "MATCH '\"ändere\"'",
+                       "21"},
+                      {"SELECT group_concat(passage_id) FROM source_search WHERE source_search "
+                       "MATCH '\"andere\"'",
+                       "22"},
+                      {"SELECT count(*) || ':' || (SELECT count(*) FROM source_search_words) FROM "
+                       "source_search_words_due",
+                       "2:0"}}},
         DataStepCase{
             "FocusSubjectsBecomeText",
             63,

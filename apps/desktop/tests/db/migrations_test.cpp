@@ -35,9 +35,9 @@ TEST(Migrations, FreshDatabaseHoldsTheWholeSchema) {
                        "'schema_migrations')"),
             2);
 
-  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 84);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 85);
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE version = 14"), 0);
-  EXPECT_EQ(db.text("SELECT min(version) || '-' || max(version) FROM schema_migrations"), "1-85");
+  EXPECT_EQ(db.text("SELECT min(version) || '-' || max(version) FROM schema_migrations"), "1-86");
   EXPECT_EQ(db.text("SELECT description FROM schema_migrations WHERE version = 43"),
             "source search context");
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE length(checksum) <> 48"), 0);
@@ -163,7 +163,7 @@ TEST(Migrations, StoppingAtAVersionLeavesTheLaterOnesForTheNextRun) {
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sources'"), 0);
 
   ASSERT_TRUE(run_migrations(db.handle()));
-  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations"), 84);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations"), 85);
 }
 
 TEST(Migrations, FailingStatementRollsBackOnlyItsMigration) {

@@ -66,7 +66,7 @@ TEST(SearchWords, CountsFollowEveryChangeOfTheIndex) {
   ASSERT_TRUE(count_due_search_words(db.handle()));
   EXPECT_EQ(counts_kept(db), counts_in_index(db));
   EXPECT_NE(counts_kept(db).find("local:vertrag=2"), std::string::npos);
-  EXPECT_NE(counts_kept(db).find("local:muller=1"), std::string::npos);  // the index's folding
+  EXPECT_NE(counts_kept(db).find("local:müller=1"), std::string::npos);  // umlauts kept
 
   const char* changes[] = {
       "UPDATE source_passages SET text = 'Angebot' WHERE ordinal = 1 AND source_id = 'a'",
@@ -86,7 +86,7 @@ TEST(SearchWords, CountsFollowEveryChangeOfTheIndex) {
 
 TEST(SearchWords, AQueryTextCountsOnlyAsOneToken) {
   TestDatabase db(testing::migrated_template());
-  EXPECT_EQ(single_search_token(db.handle(), "Müller").value(), "muller");
+  EXPECT_EQ(single_search_token(db.handle(), "Müller").value(), "müller");
   EXPECT_EQ(single_search_token(db.handle(), "2023").value(), "2023");
   EXPECT_EQ(single_search_token(db.handle(), "e-mail").value(), std::nullopt);
   EXPECT_EQ(single_search_token(db.handle(), "–").value(), std::nullopt);

@@ -1,6 +1,7 @@
 // One program per profile: a second start is handed to the one that runs there and ends, a call
-// does not run beside it, two starts at once make one program, and a killed program leaves
-// nothing that holds the next start back.
+// does not run beside it, two starts at once make one program, a killed program leaves nothing
+// that holds the next start back, a start in another network namespace does not run beside it,
+// and a stopped one is told of within the wait.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,8 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <regex>
+#include <thread>
+#include <vector>
 
 #include "support/serve_process.hpp"
 #include "support/temp_profile.hpp"
@@ -99,6 +106,82 @@ TEST(ProfileInstance, TwoStartsAtOnceMakeOneProgramAndAKilledOneHoldsNothingBack
   EXPECT_EQ(next.note(), "");
   EXPECT_EQ(std::to_string(next.port()), kept_port(profile));
   wait_until_answering(next);
+}
+
+TEST(ProfileInstance, AStartInAnotherNetworkNamespaceDoesNotRunBesideTheProgram) {
+  if (::geteuid() != 0 || std::system("unshare --net true 2>/dev/null") != 0) {
+    GTEST_SKIP() << "a network namespace of its own needs root and unshare (util-linux)";
+  }
+  TempProfile profile;
+  without_display(profile);
+  ServeProcess first(profile, {});
+  wait_until_answering(first);
+
+  // The socket the program answers on is not there; the lock on its data folder is. A start
+  // that ran beside the program would not end by itself.
+  for (const std::vector<std::string>& start :
+       {std::vector<std::string>{"call", "get_runtime_mode"}, {"--serve"}}) {
+    std::vector<std::string> args{"30", "unshare", "--net", profile.program()};
+    args.insert(args.end(), start.begin(), start.end());
+    const ProgramResult refused = run_program_keeping_stderr("timeout", profile, args);
+    EXPECT_EQ(refused.exit_code, 1) << start[0];
+    EXPECT_EQ(refused.out, "") << start[0];
+    EXPECT_NE(refused.err.find("Mirevast läuft auf diesem Profil schon (Prozess " +
+                               std::to_string(first.pid()) + "), aber in einer anderen Umgebung"),
+              std::string::npos)
+        << refused.err;
+  }
+  wait_until_answering(first);
+}
+
+struct WaitingStart {
+  int pid = -1;
+  std::filesystem::path err;
+};
+
+// The exit status, or nothing when the start had not ended by then (it is killed).
+std::optional<int> status_by(int pid, std::chrono::steady_clock::time_point until) {
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() >= until) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(ProfileInstance, EveryStartMeetingAStoppedProgramSaysSoWithinTheWait) {
+  TempProfile profile;
+  without_display(profile);
+  ServeProcess first(profile, {});
+  wait_until_answering(first);
+  profile.set_variable("MIREVAST_HAND_OVER_WAIT_S", "2");
+  ::kill(first.pid(), SIGSTOP);
+
+  // More than the program's queue of connections holds, all at once.
+  std::vector<WaitingStart> starts(24);
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    starts[i].err = profile.root() / ("start-" + std::to_string(i) + ".err");
+    starts[i].pid = spawn_child({profile.program(), "--serve"}, profile.environment(),
+                                {.stderr_file = starts[i].err.c_str(), .end_with_parent = true})
+                        .pid;
+  }
+  // The wait and the starts' own start-up on a loaded machine.
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  const std::string told = "Mirevast läuft auf diesem Profil schon (Prozess " +
+                           std::to_string(first.pid()) +
+                           "), antwortet aber seit 2 Sekunden nicht: Es hängt oder ist angehalten.";
+  for (const WaitingStart& start : starts) {
+    EXPECT_EQ(status_by(start.pid, until), 1);
+    std::ifstream in(start.err);
+    const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(err.find(told), std::string::npos) << err;
+  }
+  ::kill(first.pid(), SIGCONT);
+  wait_until_answering(first);
 }
 
 }  // namespace

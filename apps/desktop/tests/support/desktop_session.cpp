@@ -23,6 +23,7 @@
 #include <gio/gio.h>
 #include <httplib.h>
 
+#include "runtime/app_dirs.hpp"
 #include "shell/application_id.hpp"
 #include "support/child_process.hpp"
 #include "support/screen_picture.hpp"
@@ -184,7 +185,7 @@ bool DesktopSession::instance_running() const {
   if (bus == nullptr) {
     return false;
   }
-  std::string name = shell::application_id(scope_);
+  std::string name = shell::application_id(scope_, runtime::profile_hash(profile_.data_dir()));
   GVariant* reply = g_dbus_connection_call_sync(
       bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
       g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1,
@@ -199,11 +200,17 @@ bool DesktopSession::instance_running() const {
 }
 
 std::vector<std::string> DesktopSession::environment() const {
+  return environment_on(profile_);
+}
+
+std::vector<std::string> DesktopSession::environment_on(const TempProfile& profile) const {
   std::vector<std::string> env;
-  for (const std::string& entry : profile_.environment()) {
+  // The session's scope is the only one: the program reads the first of two.
+  for (const std::string& entry : profile.environment()) {
     if (!entry.starts_with("DISPLAY=") && !entry.starts_with("WAYLAND_DISPLAY=") &&
         !entry.starts_with("XDG_CONFIG_HOME=") && !entry.starts_with("XDG_CACHE_HOME=") &&
-        !entry.starts_with("XDG_RUNTIME_DIR=")) {
+        !entry.starts_with("XDG_RUNTIME_DIR=") &&
+        !entry.starts_with("MIREVAST_CREDENTIAL_SCOPE=")) {
       env.push_back(entry);
     }
   }
@@ -384,9 +391,14 @@ void DesktopSession::save_screenshot(const std::filesystem::path& file) {
 }
 
 int DesktopSession::spawn_program(const std::vector<std::string>& args) {
+  return spawn_program_on(profile_, args);
+}
+
+int DesktopSession::spawn_program_on(const TempProfile& other,
+                                     const std::vector<std::string>& args) {
   std::vector<std::string> argv{MIREVAST_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  return spawn(argv, environment());
+  return spawn(argv, environment_on(other));
 }
 
 int DesktopSession::run_program(const std::vector<std::string>& args) {

@@ -86,6 +86,8 @@ class DesktopSession {
   // had not ended within the settle limit (it is then stopped).
   int run_program(const std::vector<std::string>& args);
   int spawn_program(const std::vector<std::string>& args);  // pid
+  // The same on another profile, with this session's display, bus and credential scope.
+  int spawn_program_on(const TempProfile& other, const std::vector<std::string>& args);
 
  private:
   std::filesystem::path runtime_dir() const { return profile_.root() / "runtime"; }
@@ -93,6 +95,7 @@ class DesktopSession {
   void reopen_window();
   std::filesystem::path window_log() const { return runtime_dir() / "window.log"; }
   bool instance_running() const;
+  std::vector<std::string> environment_on(const TempProfile& profile) const;
   Json driver_call(const std::string& method, const std::string& path, const Json& body);
 
   TempProfile profile_;

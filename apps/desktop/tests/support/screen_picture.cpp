@@ -38,8 +38,8 @@ struct PixDeleter {
 };
 using PixHandle = std::unique_ptr<Pix, PixDeleter>;
 
-// The page draws light text on a dark ground; the reader wants dark text on light, and the
-// page's small type twice as large.
+// The reader wants dark text on light, and the page's small type twice as large. The page draws
+// light text on a dark ground, the toolkit's own windows dark on light.
 PixHandle reading_picture(const std::vector<std::uint32_t>& pixels, int width, int height) {
   PixHandle colour(pixCreate(width, height, 32));
   l_uint32* data = pixGetData(colour.get());
@@ -50,7 +50,12 @@ PixHandle reading_picture(const std::vector<std::uint32_t>& pixels, int width, i
     }
   }
   PixHandle grey(pixConvertRGBToLuminance(colour.get()));
-  pixInvert(grey.get(), grey.get());
+  l_float32 mean = 0;
+  constexpr l_float32 kMiddleGrey = 128;
+  if (pixGetAverageMasked(grey.get(), nullptr, 0, 0, 1, L_MEAN_ABSVAL, &mean) != 0 ||
+      mean < kMiddleGrey) {
+    pixInvert(grey.get(), grey.get());
+  }
   return PixHandle(pixScaleGrayLI(grey.get(), 2.0f, 2.0f));
 }
 
@@ -76,8 +81,17 @@ void pointer_at(const std::string& display_name, int x, int y, unsigned button) 
 
 }  // namespace
 
-std::optional<ScreenPicture> ScreenPicture::of_main_window(const std::string& display_name) {
-  const std::optional<ScreenRect> area = main_window_area(display_name);
+std::optional<ScreenPicture> ScreenPicture::of_main_window(const std::string& display) {
+  return of_area(display, main_window_area(display));
+}
+
+std::optional<ScreenPicture> ScreenPicture::of_window(const std::string& display,
+                                                      const std::string& title) {
+  return of_area(display, window_area(display, title));
+}
+
+std::optional<ScreenPicture> ScreenPicture::of_area(const std::string& display_name,
+                                                    const std::optional<ScreenRect>& area) {
   Display* display = area ? XOpenDisplay(display_name.c_str()) : nullptr;
   if (display == nullptr) {
     return std::nullopt;
@@ -199,17 +213,33 @@ void ScreenPicture::save_png(const std::filesystem::path& file) const {
   cairo_surface_destroy(surface);
 }
 
-std::optional<ScreenPicture> wait_for_picture(
-    const std::string& display, const std::function<bool(const ScreenPicture&)>& holds,
-    std::chrono::milliseconds limit) {
+namespace {
+
+std::optional<ScreenPicture> wait_for(const std::function<std::optional<ScreenPicture>()>& take,
+                                      const std::function<bool(const ScreenPicture&)>& holds,
+                                      std::chrono::milliseconds limit) {
   const auto until = std::chrono::steady_clock::now() + limit;
   do {
-    if (auto picture = ScreenPicture::of_main_window(display); picture && holds(*picture)) {
+    if (auto picture = take(); picture && holds(*picture)) {
       return picture;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
   } while (std::chrono::steady_clock::now() < until);
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ScreenPicture> wait_for_picture(
+    const std::string& display, const std::function<bool(const ScreenPicture&)>& holds,
+    std::chrono::milliseconds limit) {
+  return wait_for([&] { return ScreenPicture::of_main_window(display); }, holds, limit);
+}
+
+std::optional<ScreenPicture> wait_for_window_picture(
+    const std::string& display, const std::string& title,
+    const std::function<bool(const ScreenPicture&)>& holds, std::chrono::milliseconds limit) {
+  return wait_for([&] { return ScreenPicture::of_window(display, title); }, holds, limit);
 }
 
 void move_pointer_to(const std::string& display, int x, int y) {

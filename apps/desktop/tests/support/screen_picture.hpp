@@ -30,6 +30,9 @@ class ScreenPicture {
  public:
   // Window "main"'s area as the display shows it; nothing while the window is not on it.
   static std::optional<ScreenPicture> of_main_window(const std::string& display);
+  // The same for the program's top-level window of this title.
+  static std::optional<ScreenPicture> of_window(const std::string& display,
+                                                const std::string& title);
 
   const ScreenRect& area() const { return area_; }
   // The share of pixels within `tolerance` of the colour on each channel (0xRRGGBB).
@@ -39,7 +42,8 @@ class ScreenPicture {
   double share_changed_in(const ScreenPicture& other, const ScreenRect& part) const;
   // The words a reader finds on the screen (text recognition, German) and where each stands,
   // in reading order; only inside `within` when it is given (a part of the window, in screen
-  // coordinates).
+  // coordinates). Dark text on a light ground is read as well as the page's light text on its
+  // dark one.
   std::vector<std::pair<std::string, ScreenRect>> words(
       std::optional<ScreenRect> within = std::nullopt) const;
   // Where the word stands, by its first occurrence among them.
@@ -48,6 +52,9 @@ class ScreenPicture {
   void save_png(const std::filesystem::path& file) const;
 
  private:
+  static std::optional<ScreenPicture> of_area(const std::string& display,
+                                              const std::optional<ScreenRect>& area);
+
   ScreenRect area_;
   std::vector<std::uint32_t> pixels_;  // 0xRRGGBB, row by row
 };
@@ -56,6 +63,10 @@ class ScreenPicture {
 std::optional<ScreenPicture> wait_for_picture(
     const std::string& display, const std::function<bool(const ScreenPicture&)>& holds,
     std::chrono::milliseconds limit);
+// The same for the top-level window of this title.
+std::optional<ScreenPicture> wait_for_window_picture(
+    const std::string& display, const std::string& title,
+    const std::function<bool(const ScreenPicture&)>& holds, std::chrono::milliseconds limit);
 
 // Moves the pointer to the point, as a person's hand does.
 void move_pointer_to(const std::string& display, int x, int y);

@@ -135,10 +135,15 @@ ProgramResult run_program(const std::string& program, const TempProfile& profile
 
 ProgramResult run_program_keeping_stderr(const TempProfile& profile,
                                          const std::vector<std::string>& args) {
+  return run_program_keeping_stderr(profile.program(), profile, args);
+}
+
+ProgramResult run_program_keeping_stderr(const std::string& program, const TempProfile& profile,
+                                         const std::vector<std::string>& args) {
   const std::filesystem::path err_file = profile.root() / "stderr.txt";
   std::error_code ignored;
   std::filesystem::remove(err_file, ignored);
-  std::vector<std::string> argv{profile.program()};
+  std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
   ProgramResult result = finish(spawn_child(
       argv, profile.environment(),

@@ -63,5 +63,8 @@ ProgramResult run_program(const std::string& program, const TempProfile& profile
 // The same with standard error kept.
 ProgramResult run_program_keeping_stderr(const TempProfile& profile,
                                          const std::vector<std::string>& args);
+// The same for another program (a wrapper that runs the built one, looked up on PATH).
+ProgramResult run_program_keeping_stderr(const std::string& program, const TempProfile& profile,
+                                         const std::vector<std::string>& args);
 
 }  // namespace mirevast::testing

@@ -11,9 +11,8 @@ namespace mirevast::testing {
 
 namespace {
 
-// The top-level window titled "Mirevast" that is as large as window "main" (the tray's
-// fallback icon window carries the same title).
-Window find_main(Display* display) {
+// The first top-level window of the title at least that wide.
+Window find_titled(Display* display, const char* title, int least_width) {
   Window root = DefaultRootWindow(display);
   Window parent = 0;
   Window* children = nullptr;
@@ -26,14 +25,34 @@ Window find_main(Display* display) {
     char* name = nullptr;
     XWindowAttributes attributes;
     if (XFetchName(display, children[i], &name) != 0 && name != nullptr &&
-        std::strcmp(name, "Mirevast") == 0 &&
-        XGetWindowAttributes(display, children[i], &attributes) && attributes.width >= 900) {
+        std::strcmp(name, title) == 0 && XGetWindowAttributes(display, children[i], &attributes) &&
+        attributes.width >= least_width) {
       found = children[i];
     }
     XFree(name);
   }
   XFree(children);
   return found;
+}
+
+// The top-level window titled "Mirevast" that is as large as window "main" (the tray's
+// fallback icon window carries the same title).
+Window find_main(Display* display) {
+  return find_titled(display, "Mirevast", 900);
+}
+
+// Where the window stands on the screen while it is shown there.
+std::optional<ScreenRect> shown_area(Display* display, Window window) {
+  XWindowAttributes attributes;
+  if (window == 0 || XGetWindowAttributes(display, window, &attributes) == 0 ||
+      attributes.map_state != IsViewable) {
+    return std::nullopt;
+  }
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  return ScreenRect{x, y, attributes.width, attributes.height};
 }
 
 }  // namespace
@@ -79,17 +98,17 @@ std::optional<ScreenRect> main_window_area(const std::string& display_name) {
   if (display == nullptr) {
     return std::nullopt;
   }
-  std::optional<ScreenRect> area;
-  XWindowAttributes attributes;
-  if (Window window = find_main(display); window != 0 &&
-                                          XGetWindowAttributes(display, window, &attributes) != 0 &&
-                                          attributes.map_state == IsViewable) {
-    int x = 0;
-    int y = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-    area = ScreenRect{x, y, attributes.width, attributes.height};
+  std::optional<ScreenRect> area = shown_area(display, find_main(display));
+  XCloseDisplay(display);
+  return area;
+}
+
+std::optional<ScreenRect> window_area(const std::string& display_name, const std::string& title) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) {
+    return std::nullopt;
   }
+  std::optional<ScreenRect> area = shown_area(display, find_titled(display, title.c_str(), 0));
   XCloseDisplay(display);
   return area;
 }

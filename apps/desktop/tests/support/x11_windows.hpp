@@ -1,6 +1,7 @@
 #pragma once
 // Window "main" seen from the X server of a window test: is it mapped, where it stands, and
-// asking it to close the way a window manager does.
+// asking it to close the way a window manager does; and where another of the program's windows
+// stands, by its title.
 
 #include <optional>
 #include <string>
@@ -15,5 +16,7 @@ bool request_close(const std::string& display);
 std::optional<bool> main_window_mapped(const std::string& display);
 // Its area on the screen, while it is shown there.
 std::optional<ScreenRect> main_window_area(const std::string& display);
+// The same for the top-level window of exactly this title.
+std::optional<ScreenRect> window_area(const std::string& display, const std::string& title);
 
 }  // namespace mirevast::testing

@@ -290,21 +290,18 @@ std::expected<std::vector<PassageHit>, db::DbError> passages_with_forms(
   return db::read_named_rows(stmt, read_passage_hit);
 }
 
-// The passages holding every candidate itself, best first, then, with `widen` or where a
-// candidate is held only in another form, those that hold some only in another form, up to the
-// limit.
+// The passages holding every candidate itself, best first, then those that hold some only in
+// another form, up to the limit.
 std::expected<std::vector<PassageHit>, SourceError> search_candidates(
-    sqlite3* db, std::string_view scope, std::span<const Candidate> candidates, std::int64_t limit,
-    bool widen) {
+    sqlite3* db, std::string_view scope, std::span<const Candidate> candidates,
+    std::int64_t limit) {
   std::vector<PassageHit> hits;
   if (std::ranges::all_of(candidates, [](const Candidate& c) { return c.exact > 0; })) {
     MIREVAST_TRY(hits, search_passages(db, scope, terms_of(candidates), limit));
-  } else {
-    widen = true;
   }
   const bool any_forms =
       std::ranges::any_of(candidates, [](const Candidate& c) { return !c.forms.empty(); });
-  if (!widen || !any_forms || static_cast<std::int64_t>(hits.size()) >= limit) {
+  if (!any_forms || static_cast<std::int64_t>(hits.size()) >= limit) {
     return hits;
   }
   // The rows of the exact search rank among these too; asked for as many more.
@@ -325,15 +322,15 @@ std::expected<std::vector<PassageHit>, SourceError> search_candidates(
   return hits;
 }
 
-// Drops the most common terms one at a time until a search finds something. The forms widen
-// the whole question; a narrowed one only where a term is held in no other way.
+// Drops the most common terms one at a time, the words without meaning first, until a search
+// finds something; every term keeps its forms, so that a narrowed question still finds "ändern"
+// for "ändere".
 std::expected<PassageSearch, SourceError> narrowed_search(sqlite3* db, std::string_view scope,
                                                           const std::vector<Candidate>& candidates,
                                                           std::int64_t limit) {
   for (std::size_t k = candidates.size(); k > 0; --k) {
     const std::span<const Candidate> first(candidates.data(), k);
-    MIREVAST_TRY(std::vector<PassageHit> hits,
-                 search_candidates(db, scope, first, limit, k == candidates.size()));
+    MIREVAST_TRY(std::vector<PassageHit> hits, search_candidates(db, scope, first, limit));
     if (!hits.empty()) {
       return PassageSearch{std::move(hits), terms_of(first), k < candidates.size(), {}};
     }
@@ -342,18 +339,27 @@ std::expected<PassageSearch, SourceError> narrowed_search(sqlite3* db, std::stri
 }
 
 // The term with its count and its forms, looked up where the word counts are current; the rows
-// of the forms make its count.
+// of the forms make its count, those of a hyphenated reading counted through the index.
 std::expected<Candidate, SourceError> counted_candidate(sqlite3* db, db::FormLookup* lookup,
-                                                        std::string_view scope, std::string term) {
+                                                        std::string_view scope, std::string term,
+                                                        const std::vector<std::string>& terms) {
   MIREVAST_TRY(const std::int64_t exact, count_term_matches(db, scope, term));
   Candidate candidate{std::move(term), exact, exact, {}};
-  if (lookup != nullptr) {
-    auto forms = term_forms(db, *lookup, scope, candidate.term);
-    if (!forms) {
-      return std::unexpected(source_error(forms.error()));
+  if (lookup == nullptr) {
+    return candidate;
+  }
+  auto forms = term_forms(db, *lookup, scope, candidate.term, terms);
+  if (!forms) {
+    return std::unexpected(source_error(forms.error()));
+  }
+  candidate.count += forms->passages;
+  candidate.forms = std::move(forms->tokens);
+  for (std::string& phrase : forms->phrases) {
+    MIREVAST_TRY(const std::int64_t rows, count_term_matches(db, scope, phrase));
+    if (rows > 0) {
+      candidate.count += rows;
+      candidate.forms.push_back(std::move(phrase));
     }
-    candidate.count += forms->passages;
-    candidate.forms = std::move(forms->tokens);
   }
   return candidate;
 }
@@ -428,7 +434,7 @@ std::expected<std::int64_t, SourceError> count_term_matches(sqlite3* db, std::st
 std::expected<PassageSearch, SourceError> find_passages(sqlite3* db, std::string_view scope,
                                                         std::string_view question,
                                                         std::int64_t limit) {
-  std::vector<std::string> terms = split_query_terms(question);
+  const std::vector<std::string> terms = split_query_terms(question);
   if (terms.empty()) {
     return PassageSearch{};
   }
@@ -442,12 +448,13 @@ std::expected<PassageSearch, SourceError> find_passages(sqlite3* db, std::string
   }
   std::vector<Candidate> known;
   std::vector<std::string> unknown;
-  for (std::string& term : terms) {
+  for (const std::string& term : terms) {
     MIREVAST_TRY(Candidate candidate,
-                 counted_candidate(db, *lookup ? &**lookup : nullptr, scope, std::move(term)));
+                 counted_candidate(db, *lookup ? &**lookup : nullptr, scope, term, terms));
     if (candidate.count == 0) {
-      // Absent in every form; a word without meaning of its own is no finding.
-      if (base::utf8_length(candidate.term) >= kLeastUnknownTermLength &&
+      // Absent in every form; a word without meaning of its own is no finding, and without the
+      // forms (the word counts not yet current) nobody can tell.
+      if (*lookup && base::utf8_length(candidate.term) >= kLeastUnknownTermLength &&
           carries_meaning(candidate.term)) {
         unknown.push_back(std::move(candidate.term));
       }
@@ -462,7 +469,7 @@ std::expected<PassageSearch, SourceError> find_passages(sqlite3* db, std::string
   // An absent term is never narrowed away: the hits would answer a question not asked.
   PassageSearch search{{}, {}, false, std::move(unknown)};
   if (candidates.size() >= 2) {
-    MIREVAST_TRY(search.hits, search_candidates(db, scope, candidates, limit, true));
+    MIREVAST_TRY(search.hits, search_candidates(db, scope, candidates, limit));
   }
   search.terms = terms_of(candidates);
   return search;

@@ -2,9 +2,11 @@
 // Passage search: a question in the user's words answered with the passages of the account's
 // current, readable documents that hold all its usable terms, best match first, together with
 // how the answer came about. Before searching, each term is counted in the account's index: a
-// term that every passage holds says nothing and is dropped, a term of four or more characters
-// that no passage holds is reported as unknown (so the assistant can say that something is not
-// in the documents), and a search that finds nothing is narrowed to the rarest terms.
+// term that every passage holds says nothing and is dropped, a meaningful term of four or more
+// characters that no passage holds in any form, spelling or compound is reported as unknown (so
+// the assistant can say that something is not in the documents; while the word counts are not
+// current nothing is), and a search that finds nothing is narrowed to the rarest terms, the words
+// without meaning first.
 
 #include <sqlite3.h>
 
@@ -24,7 +26,7 @@ struct PassageSearch {
   std::vector<PassageHit> hits;      // best first
   std::vector<std::string> terms;    // searched with, rarest first
   bool narrowed = false;             // found with fewer terms than were usable
-  std::vector<std::string> unknown;  // in no passage of the account, in question order
+  std::vector<std::string> unknown;  // in no passage of the account in any form, question order
 };
 
 // {"hits", "terms", "narrowed", "unknown"} in this order.

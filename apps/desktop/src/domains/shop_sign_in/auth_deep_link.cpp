@@ -13,6 +13,9 @@ namespace mirevast::shop_sign_in {
 namespace {
 
 constexpr std::string_view kTarget = "mirevast::shop_sign_in::auth_deep_link";
+// A profile's name (runtime::profile_hash) and what follows it in a state.
+constexpr std::size_t kProfileNameLength = 32;
+constexpr char kAfterProfile = '.';
 
 struct UrlPieces {
   std::string scheme;  // lower case
@@ -104,6 +107,27 @@ std::optional<AuthReturn> read_auth_return_link(std::string_view url) {
     return std::nullopt;
   }
   return read_query(pieces->query.value_or(std::string_view{}));
+}
+
+std::string sign_in_state(std::optional<std::string_view> profile, std::string_view random) {
+  if (!profile) {
+    return std::string(random);
+  }
+  return std::string(*profile) + kAfterProfile + std::string(random);
+}
+
+std::optional<std::string> profile_named_by(std::string_view url) {
+  const auto link = read_auth_return_link(url);
+  if (!link || !link->state || link->state->size() <= kProfileNameLength + 1 ||
+      (*link->state)[kProfileNameLength] != kAfterProfile) {
+    return std::nullopt;
+  }
+  const std::string name = link->state->substr(0, kProfileNameLength);
+  if (!std::ranges::all_of(
+          name, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); })) {
+    return std::nullopt;
+  }
+  return name;
 }
 
 Json shop_auth_event_payload(const AuthReturn& link) {

@@ -31,6 +31,15 @@ bool is_url(std::string_view text);
 // "/complete"; user, password, port and fragment are not looked at.
 std::optional<AuthReturn> read_auth_return_link(std::string_view url);
 
+// The state a browser sign-in sends along: on a profile other than the default one it names the
+// profile first ("<profile>.<random>"), so that its return link, which the desktop opens with a
+// new start, is handed to that profile's program.
+std::string sign_in_state(std::optional<std::string_view> profile, std::string_view random);
+
+// The profile a sign-in return link's state names; none for the default profile's links and for
+// any other text.
+std::optional<std::string> profile_named_by(std::string_view url);
+
 // {"ticket", "error"}, both always written, null when absent.
 Json shop_auth_event_payload(const AuthReturn& link);
 

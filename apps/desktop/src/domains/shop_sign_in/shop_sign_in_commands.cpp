@@ -6,6 +6,7 @@
 #include "commands/cloud_call.hpp"
 #include "commands/secret_args.hpp"
 #include "domains/cloud_account/cloud_account_error_commands.hpp"
+#include "domains/shop_sign_in/auth_deep_link.hpp"
 #include "domains/shop_sign_in/auth_status.hpp"
 #include "domains/shop_sign_in/login_page.hpp"
 #include "domains/shop_sign_in/pending_logins.hpp"
@@ -13,6 +14,7 @@
 #include "domains/shop_sign_in/shop_sign_in_cloud.hpp"
 #include "domains/shop_sign_in/start_answer.hpp"
 #include "platform/url_opener.hpp"
+#include "runtime/app_dirs.hpp"
 
 namespace mirevast::shop_sign_in {
 
@@ -58,16 +60,17 @@ commands::Outcome start_shopify_customer_login(commands::Call& call) {
     return std::unexpected(cloud_account::CloudAccountError{CommandKind::browser_not_opened,
                                                             "kein Programm zum Öffnen"});
   }
-  auto state = base::random_hex_token(kStateBytes);
-  if (!state) {
+  const auto random = base::random_hex_token(kStateBytes);
+  if (!random) {
     return std::unexpected(cloud_account::CloudAccountError{CommandKind::no_random_source, {}});
   }
-  MIREVAST_TRY(const auto answer, request_auth_start(settings, *state));
+  const std::string state = sign_in_state(runtime::named_profile(call.state->data_dir), *random);
+  MIREVAST_TRY(const auto answer, request_auth_start(settings, state));
   MIREVAST_TRY(const auto start, read_auth_start_answer(answer.status, answer.body));
   MIREVAST_TRY(checked_login_page(start.login_url));
-  pending_logins().add(*state, start.transaction_id);
+  pending_logins().add(state, start.transaction_id);
   if (auto opened = call.state->platform.opener->open_url(start.login_url); !opened) {
-    pending_logins().remove(*state);
+    pending_logins().remove(state);
     return std::unexpected(
         cloud_account::CloudAccountError{CommandKind::browser_not_opened, opened.error().detail});
   }

@@ -11,6 +11,7 @@
 #include "domains/shop_sign_in/pending_logins.hpp"
 #include "domains/voice/wake/wake_toggle.hpp"
 #include "logging/logging.hpp"
+#include "runtime/app_dirs.hpp"
 #include "runtime/build_info.hpp"
 #include "runtime/identity.hpp"
 #include "shell/application_id.hpp"
@@ -18,12 +19,14 @@
 #include "shell/desktop/app_scheme.hpp"
 #include "shell/desktop/application_context.hpp"
 #include "shell/desktop/bridge.hpp"
+#include "shell/desktop/bus_holder.hpp"
 #include "shell/desktop/deep_link_registration.hpp"
 #include "shell/desktop/launch_args.hpp"
 #include "shell/desktop/main_loop.hpp"
 #include "shell/desktop/main_window.hpp"
 #include "shell/desktop/page_events.hpp"
 #include "shell/desktop/process_restart.hpp"
+#include "shell/desktop/refusal_window.hpp"
 #include "shell/desktop/tray.hpp"
 #include "shell/desktop/web_policies.hpp"
 #include "shell/desktop/web_process_recovery.hpp"
@@ -36,14 +39,22 @@ namespace {
 constexpr std::string_view kTarget = "mirevast::shell::desktop";
 // Lets a WebDriver session drive window "main" (the window tests); off otherwise.
 constexpr std::string_view kAutomationFlag = "--automation";
+constexpr std::string_view kLinkOfAnotherProfile =
+    "Dieser Anmelde-Link gehört zu einer Anmeldung, die auf einem anderen Profil von Mirevast "
+    "begonnen wurde, und dort läuft Mirevast gerade nicht. Starte Mirevast auf jenem Profil und "
+    "melde dich dort erneut an.";
 
 class DesktopShell : public tray::TrayActions {
  public:
   DesktopShell(GtkApplication* gtk_app, ApplicationContext context, app::PlatformFactory platform)
       : gtk_app_(gtk_app), context_(std::move(context)), platform_(std::move(platform)) {}
 
+  // A refusal known before the application runs, which its start then shows.
+  void refuse_at_start(app::StartupFailure failure) { refused_before_start_ = std::move(failure); }
   int start(const std::vector<std::string>& args);
   void second_start(const std::vector<std::string>& args);
+  // The toolkit ends the run with 0 once the last window closed, the refusal's included.
+  bool refused() const { return refused_; }
   void finish() {
     if (app_) {
       app_->tasks->stop();
@@ -64,6 +75,7 @@ class DesktopShell : public tray::TrayActions {
   void open_main_window(bool automation);
   void allow_automation(WebKitWebContext* context);
   void announce_links(const std::vector<std::string>& args);
+  int refuse(const app::StartupFailure& failure);
 
   GtkApplication* gtk_app_;
   const ApplicationContext context_;
@@ -74,6 +86,10 @@ class DesktopShell : public tray::TrayActions {
   std::unique_ptr<app::App> app_;
   // Held from the first start on, so a served page or another window on this profile hands over.
   std::unique_ptr<ProfileClaim> profile_;
+  std::optional<app::StartupFailure> refused_before_start_;
+  bool refused_ = false;
+  // While a refusal shows; cleared when its window goes.
+  GtkWindow* refusal_ = nullptr;
 };
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -127,10 +143,34 @@ void DesktopShell::announce_links(const std::vector<std::string>& args) {
   }
 }
 
+// The refusal on standard error, as for a start without a window, and in a window of its own; the
+// start lets go of what it took, so nothing is handed to a program that only shows why it stopped.
+// The program ends with the refusal's status once that window is closed.
+int DesktopShell::refuse(const app::StartupFailure& failure) {
+  app::report_startup_failure(failure);
+  refused_ = true;
+  refusal_ = show_refusal_window(gtk_app_, failure.text, context_.icon.get());
+  g_object_add_weak_pointer(G_OBJECT(refusal_), reinterpret_cast<gpointer*>(&refusal_));
+  if (main_.window != nullptr) {
+    gtk_widget_destroy(GTK_WIDGET(main_.window));
+    main_ = MainWindow{};
+  }
+  finish();
+  app_.reset();
+  profile_.reset();
+  return 1;
+}
+
 int DesktopShell::start(const std::vector<std::string>& args) {
-  auto claimed = claim_this_profile(BesideRunning::hand_over);
-  if (const int* ended = std::get_if<int>(&claimed)) {
-    return *ended;
+  if (refused_before_start_) {
+    return refuse(*refused_before_start_);
+  }
+  auto claimed = claim_profile_of_start(BesideRunning::hand_over);
+  if (std::holds_alternative<HandedOver>(claimed)) {
+    return 0;
+  }
+  if (const auto* refused = std::get_if<app::StartupFailure>(&claimed)) {
+    return refuse(*refused);
   }
   profile_ = std::move(std::get<std::unique_ptr<ProfileClaim>>(claimed));
   // The outcome of the registration does not matter to the start.
@@ -138,9 +178,7 @@ int DesktopShell::start(const std::vector<std::string>& args) {
   open_main_window(std::ranges::find(args, kAutomationFlag) != args.end());
   auto app = app::setup_app(events_, platform_);
   if (!app) {
-    app::report_startup_failure(app.error());
-    gtk_widget_destroy(GTK_WIDGET(main_.window));
-    return 1;
+    return refuse(app.error());
   }
   app_ = std::move(*app);
   log_compositing_path(main_.compositing);
@@ -148,9 +186,7 @@ int DesktopShell::start(const std::vector<std::string>& args) {
   announce_links(args);
   auto icon_folder = std::filesystem::path(g_get_user_runtime_dir()) / runtime::kAppIdentifier;
   if (auto tray = tray::build_tray(*this, context_.icon.get(), icon_folder); !tray) {
-    app::report_startup_failure(tray.error());
-    gtk_widget_destroy(GTK_WIDGET(main_.window));
-    return 1;
+    return refuse(tray.error());
   }
   install_close_handler(main_.window,
                         app_->state->service<settings::SettingsService>().minimize_to_tray);
@@ -168,9 +204,14 @@ int DesktopShell::start(const std::vector<std::string>& args) {
 }
 
 void DesktopShell::second_start(const std::vector<std::string>& args) {
-  if (main_.window != nullptr) {
-    bring_forward(main_.window);
+  if (refusal_ != nullptr) {
+    gtk_window_present(refusal_);
+    return;
   }
+  if (main_.window == nullptr) {
+    return;  // ended after a refusal: nothing runs to take the links
+  }
+  bring_forward(main_.window);
   announce_links(args);
 }
 
@@ -197,6 +238,13 @@ int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpoint
 std::optional<std::string_view> scope_variable() {
   const char* value = std::getenv("MIREVAST_CREDENTIAL_SCOPE");
   return value == nullptr ? std::nullopt : std::optional<std::string_view>(value);
+}
+
+// How the bus names this start's own profile; the default one when the data folder is unknown,
+// which the start then refuses.
+std::optional<std::string> own_profile() {
+  auto dir = runtime::data_dir();
+  return dir ? runtime::named_profile(*dir) : std::nullopt;
 }
 
 // The view paints its tiles on the processor. Painted through GL, every tile and Skia's texture
@@ -226,11 +274,28 @@ int run_desktop_mode(int argc, char** argv, const app::PlatformFactory& platform
   ApplicationContext context = create_application_context(embedded_front_end());
   std::error_code ec;
   auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  std::string id = application_id(scope_variable());
+  // A start with a link of another profile is handed to that profile's program.
+  const std::optional<std::string> own = own_profile();
+  const std::optional<std::string> linked =
+      profile_of_links(std::vector<std::string>(argv, argv + argc));
+  const std::string id = application_id(scope_variable(), linked ? linked : own);
   GtkApplication* gtk_app = gtk_application_new(id.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
   DesktopShell shell(gtk_app, std::move(context), platform);
+  if (auto unanswering = unanswering_bus_holder(id)) {
+    // Shown beside the holder, which keeps the name.
+    g_application_set_flags(
+        G_APPLICATION(gtk_app),
+        GApplicationFlags(G_APPLICATION_HANDLES_COMMAND_LINE | G_APPLICATION_NON_UNIQUE));
+    shell.refuse_at_start(std::move(*unanswering));
+  } else if (linked && linked != own) {
+    // Only seen when no program of that profile took the start.
+    shell.refuse_at_start(std::string(kLinkOfAnotherProfile));
+  }
   g_signal_connect(gtk_app, "command-line", G_CALLBACK(on_command_line), &shell);
   int status = g_application_run(G_APPLICATION(gtk_app), argc, argv);
+  if (shell.refused()) {
+    status = 1;
+  }
   shell.finish();
   g_object_unref(gtk_app);
   if (!ec) {

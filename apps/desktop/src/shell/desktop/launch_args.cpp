@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "domains/shop_sign_in/auth_deep_link.hpp"
 #include "runtime/identity.hpp"
 #include "shell/desktop/app_config.hpp"
 
@@ -29,6 +30,15 @@ std::vector<std::string> deep_links_in(std::span<const std::string> args) {
   std::vector<std::string> links;
   std::ranges::copy_if(args, std::back_inserter(links), is_deep_link);
   return links;
+}
+
+std::optional<std::string> profile_of_links(std::span<const std::string> args) {
+  for (const std::string& link : deep_links_in(args)) {
+    if (auto profile = shop_sign_in::profile_named_by(link)) {
+      return profile;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace mirevast::shell

@@ -12,6 +12,7 @@
 
 #include "base/unicode_case.hpp"
 #include "cloud/hosted_settings.hpp"
+#include "db/search_words.hpp"
 #include "domains/account/hosted_account_fixture.hpp"
 #include "domains/documents/archive_rows.hpp"
 #include "domains/documents/document_context.hpp"
@@ -53,6 +54,9 @@ class TurnDocumentsTest : public ::testing::Test {
     add_passage(live, {.source = "v", .text = "Der Vertrag läuft ein Jahr."});
     add_passage(live, {.source = "v", .ordinal = 1, .text = "Der Vertrag nennt eine Frist."});
     add_passage(live, {.source = "v", .ordinal = 2, .text = "Anlage zum Vertrag."});
+    // Counted, as the writers of passages leave the words: only then is a word known absent.
+    auto connection = live.pool().acquire();
+    EXPECT_TRUE(connection && db::count_due_search_words(connection->get()));
   }
 
   // The share of a turn that nobody is signed in for.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/unicode_case.hpp"
 #include "db/search_words.hpp"
 #include "db/statement.hpp"
 #include "domains/documents/archive_rows.hpp"
@@ -83,6 +84,11 @@ TEST_P(PassageSearchTest, ATermInEveryPassageIsDroppedFromFourPassagesOn) {
 
 TEST_P(PassageSearchTest, AbsentTermsOfFourCharactersAreReportedAndNeverNarrowedAway) {
   passages({"vertrag mit frist", "vertrag ohne", "frist allein", "sonstiges"});
+  if (!GetParam()) {
+    // Without the word counts the forms are not known: nothing is called absent.
+    EXPECT_TRUE(find("Orion Vertrag xyz").unknown.empty());
+    return;
+  }
   const PassageSearch single = find("Orion Vertrag xyz");
   EXPECT_TRUE(single.hits.empty());
   EXPECT_EQ(single.terms, Terms{"vertrag"});
@@ -126,7 +132,7 @@ TEST_P(PassageSearchTest, OnlyCurrentReadableDocumentsOfTheAccountAreFound) {
   EXPECT_TRUE(old.hits.empty());
   EXPECT_EQ(old.terms, Terms{"alter"});
   // Another account's words are unknown here.
-  EXPECT_EQ(find("geheim").unknown, Terms{"geheim"});
+  EXPECT_EQ(find("geheim").unknown, GetParam() ? Terms{"geheim"} : Terms{});
 }
 
 // The other accounts' rows are filtered out by what they are while they are the fewer, by the
@@ -272,6 +278,76 @@ TEST_P(WordFormSearchTest, OnlyMeaningfulWordsAbsentInEveryFormAreUnknown) {
   EXPECT_TRUE(absent.hits.empty());
   EXPECT_EQ(absent.unknown, Terms{"orchidee"});
 }
+
+// German text as people type about it: umlauts as ae, oe and ue, compounds solid or hyphenated,
+// and words that merely end or begin like another.
+class GermanSpellingSearchTest : public PassageSearchTest {
+ protected:
+  void SetUp() override {
+    passages({"Die Bildschirmgröße lässt sich einstellen.",
+              "Der Schlüssel liegt in der Schlüsseldatei.",
+              "Eine Änderung der Einträge wird protokolliert.",
+              "Die Prüfsumme wird standardmäßig berechnet.",
+              "Befehle ausführen, wie die crontab-Datei sie nennt.",
+              "Die Aufzeichnung von Makros unter Kontrolle des Standards.",
+              "Andere Programme sind separat fehlgeschlagen.",
+              "Eine ausführliche Wiederherstellung versuchen.", "Mit mutt lesen und Pakete bauen.",
+              "Das Passwort steht in der Datei.", "Andere Passwort-Regeln gelten hier nicht.",
+              "Das ist mein Rechner.",
+              "Mit passwd ändern Sie Ihr Passwort, wie es die Datei verlangt."});
+  }
+};
+
+TEST_P(GermanSpellingSearchTest, UmlautsTypedAsTwoLettersAndCompoundsTypedSolidAreFound) {
+  const struct {
+    std::string_view question;
+    std::string_view first;
+  } cases[] = {
+      {"Groesse", "Die Bildschirmgröße lässt sich einstellen."},
+      {"Grösse", "Die Bildschirmgröße lässt sich einstellen."},
+      {"Schluessel", "Der Schlüssel liegt in der Schlüsseldatei."},
+      {"Aenderung", "Eine Änderung der Einträge wird protokolliert."},
+      {"Eintraege", "Eine Änderung der Einträge wird protokolliert."},
+      {"standardmaessig", "Die Prüfsumme wird standardmäßig berechnet."},
+      {"Pruefsumme", "Die Prüfsumme wird standardmäßig berechnet."},
+      {"ausfuehren", "Befehle ausführen, wie die crontab-Datei sie nennt."},
+      {"Crontabdatei", "Befehle ausführen, wie die crontab-Datei sie nennt."},
+      {"Schlüssel-Datei", "Der Schlüssel liegt in der Schlüsseldatei."},
+  };
+  for (const auto& [question, first] : cases) {
+    const PassageSearch search = find(question);
+    EXPECT_TRUE(search.unknown.empty()) << question;
+    ASSERT_FALSE(search.hits.empty()) << question;
+    EXPECT_EQ(search.hits.front().text, first) << question;
+  }
+}
+
+// A word that only ends or begins like another, or that the stemmer joins with another word,
+// finds nothing and is named as absent.
+TEST_P(GermanSpellingSearchTest, WordsThatOnlyLookLikePartsOfOthersAreAbsent) {
+  for (std::string_view question : {"Rosen", "Rolle", "Stand", "Raten", "Lage", "Uhren", "erstelle",
+                                    "suchst", "Mutter", "Bauer"}) {
+    const PassageSearch search = find(question);
+    EXPECT_EQ(hit_texts(search), Terms{}) << question;
+    EXPECT_EQ(search.unknown, Terms{base::to_lower(question)}) << question;
+  }
+  // "ändere" is a form of "ändern", not "andere".
+  EXPECT_EQ(hit_texts(find("ändere")),
+            Terms{"Mit passwd ändern Sie Ihr Passwort, wie es die Datei verlangt."});
+}
+
+// Narrowing drops the words without meaning and keeps the forms of the others.
+TEST_P(GermanSpellingSearchTest, ANarrowedQuestionKeepsTheFormsOfItsWords) {
+  const PassageSearch search = find("Wie ändere ich mein Passwort?");
+  ASSERT_FALSE(search.hits.empty());
+  EXPECT_EQ(search.hits.front().text,
+            "Mit passwd ändern Sie Ihr Passwort, wie es die Datei verlangt.");
+  EXPECT_EQ(search.terms, (Terms{"ändere", "passwort"}));
+  EXPECT_TRUE(search.narrowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, GermanSpellingSearchTest, ::testing::Values(true),
+                         [](const auto&) { return "Counted"; });
 
 INSTANTIATE_TEST_SUITE_P(Documents, WordFormSearchTest, ::testing::Values(true),
                          [](const auto&) { return "Counted"; });

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "db/search_words.hpp"
 #include "domains/documents/archive_rows.hpp"
 #include "support/command_harness.hpp"
 #include "support/memory_secret_store.hpp"
@@ -42,6 +43,9 @@ TEST_F(SearchCommandsTest, SearchReportsTermsAndUnknownTermsAndNothingForAnEmpty
   add_source(live, {.id = "a", .name = "Vertrag.pdf"});
   add_passage(live, {.source = "a", .text = "Der Vertrag beginnt im Mai."});
   add_passage(live, {.source = "a", .ordinal = 1, .text = "Kündigung nur schriftlich."});
+  // Counted, as the writers of passages leave the words: only then is a word known absent.
+  auto connection = live.pool().acquire();
+  ASSERT_TRUE(connection && db::count_due_search_words(connection->get()));
   const Json found = search({{"query", "Vertrag Wartungsplan"}});
   EXPECT_EQ(found["terms"], Json::array({"vertrag"}));
   EXPECT_EQ(found["unknown"], Json::array({"wartungsplan"}));

@@ -12,6 +12,7 @@
 #include "domains/shop_sign_in/auth_deep_link.hpp"
 #include "domains/shop_sign_in/pending_logins.hpp"
 #include "platform/url_opener.hpp"
+#include "runtime/app_dirs.hpp"
 #include "support/hosted/shop_functions.hpp"
 
 namespace mirevast::shop_sign_in {
@@ -202,7 +203,11 @@ TEST_F(ShopSignInTest, BrowserSignInCompletesWithTheTicketOfItsReturnLink) {
   const auto transaction = shop.last_start();
   ASSERT_TRUE(transaction);
   EXPECT_EQ(started, (Json{{"transactionId", transaction->id}}));
-  EXPECT_EQ(transaction->state.size(), 64u) << "32 random bytes";
+  // A test's profile is no default one: the state names it before its 32 random bytes.
+  const auto profile = runtime::named_profile(state.data_dir);
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(transaction->state.size(), profile->size() + 1 + 64);
+  EXPECT_EQ(profile_named_by(shop.return_link(*transaction)), profile);
   EXPECT_EQ(opener->opened(),
             std::vector<std::string>{"https://shop.example.test/account/login?state=" +
                                      transaction->state});

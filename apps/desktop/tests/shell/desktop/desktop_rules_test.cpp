@@ -57,10 +57,28 @@ TEST(BuiltInPermissions, TheTableDecidesForMainAtTheOwnOrigin) {
   }
 }
 
-TEST(ApplicationId, ASeparateCredentialScopeIsASeparateInstance) {
+TEST(ApplicationId, ASeparateCredentialScopeOrProfileIsASeparateInstance) {
   EXPECT_EQ(application_id(std::nullopt), "com.kelmaro.app");
   EXPECT_EQ(application_id(""), "com.kelmaro.app");
   EXPECT_EQ(application_id("9-test_a"), "com.kelmaro.app.scope_9_test_a");
+  const std::string profile(32, 'f');
+  EXPECT_EQ(application_id(std::nullopt, profile), "com.kelmaro.app.profile_" + profile);
+  EXPECT_EQ(application_id("a", profile), "com.kelmaro.app.scope_a.profile_" + profile);
+}
+
+TEST(LaunchArgs, TheProfileOfTheFirstLinkThatNamesOne) {
+  const std::string profile = "0123456789abcdef0123456789abcdef";
+  const std::string link = "mirevast://auth/complete?ticket=t&state=";
+  using Args = std::vector<std::string>;
+  EXPECT_EQ(profile_of_links(Args{"/usr/bin/mirevast", link + "ab12", link + profile + ".ab12",
+                                  link + std::string(32, 'e') + ".cd"}),
+            profile);
+  for (const std::string& unnamed :
+       {link + "ab12", link + profile, link + profile + "ab12", link + profile + ".",
+        link + "0123456789ABCDEF0123456789abcdef.ab", link + "0123456789abcdeg0123456789abcdef.ab",
+        "mirevast://auth/other?state=" + profile + ".ab", "https://a/?state=" + profile + ".ab"}) {
+    EXPECT_EQ(profile_of_links(Args{unnamed}), std::nullopt) << unnamed;
+  }
 }
 
 TEST(DeepLinkRegistration, TheEntryHandlesTheSchemeWithTheProgramQuoted) {

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <thread>
 
+#include "runtime/app_dirs.hpp"
 #include "support/desktop_session.hpp"
+#include "support/screen_picture.hpp"
 #include "support/x11_windows.hpp"
 
 namespace mirevast::testing {
@@ -101,29 +103,37 @@ void end_program(int pid) {
   waitpid(pid, nullptr, 0);
 }
 
-// How often the program has logged that window "main" is ready, over all its log files.
-int window_starts(const TempProfile& profile) {
-  int starts = 0;
-  auto logs = profile.root() / "state" / "com.kelmaro.app" / "logs";
+// How many lines of the program's log files hold the text.
+int logged(const TempProfile& profile, std::string_view text) {
+  int lines = 0;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(logs, ec)) {
+  for (const auto& entry : std::filesystem::directory_iterator(profile.log_dir(), ec)) {
     std::ifstream in(entry.path());
     for (std::string line; std::getline(in, line);) {
-      starts += line.find("window main is ready") != std::string::npos ? 1 : 0;
+      lines += line.find(text) != std::string::npos ? 1 : 0;
     }
   }
-  return starts;
+  return lines;
 }
 
-bool wait_for_starts(const TempProfile& profile, int expected) {
+bool wait_for_logged(const TempProfile& profile, std::string_view text, int expected) {
   auto until = std::chrono::steady_clock::now() + kWindowLimit;
-  while (window_starts(profile) < expected) {
+  while (logged(profile, text) < expected) {
     if (std::chrono::steady_clock::now() >= until) {
       return false;
     }
     std::this_thread::sleep_for(100ms);
   }
   return true;
+}
+
+// How often the program has logged that window "main" is ready.
+int window_starts(const TempProfile& profile) {
+  return logged(profile, "window main is ready");
+}
+
+bool wait_for_starts(const TempProfile& profile, int expected) {
+  return wait_for_logged(profile, "window main is ready", expected);
 }
 
 TEST_F(DesktopWindow, MinimizedHidesMainAndASecondStartBringsItForward) {
@@ -287,6 +297,90 @@ TEST_F(DesktopWindow, APageWhoseWebProcessCrashedIsLoadedAgain) {
         ASSERT_TRUE(session.wait_for("return !!document.querySelector('.mv-page > *')", true));
       });
   EXPECT_EQ(runs, 2);
+}
+
+constexpr const char* kRefusalTitle = "Mirevast konnte nicht starten";
+
+// The refusal's window as the display shows it once it holds each word; where its button stands.
+std::optional<ScreenRect> refusal_showing(const std::string& display,
+                                          const std::vector<std::string>& words) {
+  std::optional<ScreenRect> button;
+  const auto picture = wait_for_window_picture(
+      display, kRefusalTitle,
+      [&](const ScreenPicture& shown) {
+        button = shown.find_word("Schließen");
+        return button && std::ranges::all_of(words, [&](const std::string& word) {
+                 return shown.find_word(word).has_value();
+               });
+      },
+      kWindowLimit);
+  if (picture) {
+    picture->save_png(std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / "../../../test-artifacts" /
+                      "refusal_window.png");
+  }
+  return picture ? button : std::nullopt;
+}
+
+TEST_F(DesktopWindow, ARefusedStartShowsWhyInAWindowUntilItIsClosed) {
+  DesktopSession session;
+  const auto database = session.profile().data_dir() / "kelmaro.db";
+  std::filesystem::create_directories(database.parent_path());
+  std::ofstream{database};
+  const int pid = session.spawn_program({});
+  const auto button = refusal_showing(session.display(), {"Byte", "Sicherung"});
+  ASSERT_TRUE(button) << "no window with the refusal";
+  EXPECT_EQ(exit_status_within(pid, 500ms), std::nullopt) << "the window stays until closed";
+  click_at(session.display(), button->centre_x(), button->centre_y());
+  EXPECT_EQ(exit_status_within(pid, kWindowLimit), 1);
+  EXPECT_EQ(std::filesystem::file_size(database), 0u);
+}
+
+TEST_F(DesktopWindow, AStoppedWindowIsToldOfWithinTheWait) {
+  DesktopSession session;
+  session.add_environment("MIREVAST_HAND_OVER_WAIT_S=3");
+  const int stopped = session.spawn_program({});
+  ASSERT_TRUE(wait_for_starts(session.profile(), 1));
+  kill(stopped, SIGSTOP);
+  const int pid = session.spawn_program({});
+  const auto button = refusal_showing(session.display(), {std::to_string(stopped), "angehalten"});
+  kill(stopped, SIGCONT);
+  ASSERT_TRUE(button) << "no window telling of the stopped program";
+  click_at(session.display(), button->centre_x(), button->centre_y());
+  EXPECT_EQ(exit_status_within(pid, kWindowLimit), 1);
+  end_program(stopped);
+}
+
+TEST_F(DesktopWindow, ASecondProfileRunsItsOwnWindowAndItsLinksReachIt) {
+  constexpr std::string_view kLinkRefused = "refused a sign-in return link";
+  DesktopSession session;
+  const int first = session.spawn_program({});
+  ASSERT_TRUE(wait_for_starts(session.profile(), 1));
+  TempProfile other;
+  const int second = session.spawn_program_on(other, {});
+  EXPECT_TRUE(wait_for_starts(other, 1)) << "no window of the second profile's own";
+  EXPECT_EQ(exit_status_within(second, 0ms), std::nullopt);
+
+  // The return link of a sign-in the second profile started, opened with the first profile's
+  // environment as the desktop opens it: it reaches the second program, which has no such
+  // sign-in pending.
+  const std::string link = "mirevast://auth/complete?ticket=t&state=";
+  const std::string random(64, '0');
+  EXPECT_EQ(session.run_program({link + runtime::profile_hash(other.data_dir()) + "." + random}),
+            0);
+  EXPECT_TRUE(wait_for_logged(other, kLinkRefused, 1));
+  // One of no running profile ends in a refusal of its own.
+  const int unknown = session.spawn_program({link + std::string(32, 'a') + "." + random});
+  const auto until = std::chrono::steady_clock::now() + kWindowLimit;
+  while (!window_area(session.display(), kRefusalTitle) &&
+         std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(window_area(session.display(), kRefusalTitle)) << "the link's start said nothing";
+  end_program(unknown);
+  EXPECT_EQ(logged(session.profile(), kLinkRefused), 0);
+  EXPECT_EQ(window_starts(session.profile()), 1);
+  end_program(second);
+  end_program(first);
 }
 
 }  // namespace
