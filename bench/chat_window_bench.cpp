@@ -50,11 +50,6 @@ constexpr const char* kModel = "llama3.2:3b";
 // The hand crosses the page at the height of the orb, over it and the columns beside it.
 constexpr PointerPath kOverTheOrb{.across_page = true, .height_share = 0.4};
 
-void stop(pid_t pid) {
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
-
 // A greeted window started plainly, its home page shown, then the chat page opened by a click
 // on its sidebar entry and settled; false (the benchmark skipped) when a step did not show.
 bool open_chat_by_click(benchmark::State& state, const std::string& display) {

@@ -77,11 +77,6 @@ std::string thread_names(pid_t pid) {
   return out;
 }
 
-void stop(pid_t pid) {
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
-
 void BM_IdleServe(benchmark::State& state) {
   for (auto _ : state) {
     testing::TempProfile profile;

@@ -73,11 +73,6 @@ constexpr auto kSettle = 8s;
 constexpr double kOpeningCpuFloorS = 1;
 constexpr double kRestFloorS = 2;
 
-void stop(pid_t pid) {
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
-
 struct Opening {
   double cpu_s = 0;
   double rest_after_s = 0;

@@ -6,7 +6,9 @@
 // greetings passed by a complete identity, so that the window opens on its pages; and payouts
 // seeded into the loopback hosted backend.
 
+#include <signal.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 
 #include <unistd.h>
 #include <algorithm>
@@ -36,6 +38,12 @@ namespace mirevast::bench {
 using namespace std::chrono_literals;
 
 inline constexpr int kCpuSamples = 10;
+
+// Ends a program started for a figure, and waits until it has.
+inline void stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
 
 inline double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
