@@ -83,7 +83,8 @@ export function VoiceOrb({ state, level = 0, accent = "voice", size = 320, onAct
   const colours = useMemo(() => coloursFor(accent), [accent]);
   const [animator] = useState(() => new OrbAnimator(model, state, colours, reducedMotion, holdWhenSettled));
 
-  // Wakes the drawing at full rate after a change; a no-op while it is not running.
+  // Wakes the drawing after a change, at the rate the orb then asks for; a no-op while it is not
+  // running.
   const wake = useRef(() => {});
 
   useEffect(() => animator.setModel(model), [animator, model]);
@@ -130,7 +131,7 @@ export function VoiceOrb({ state, level = 0, accent = "voice", size = 320, onAct
     });
     wake.current = () => {
       rate = animator.frameRate(size);
-      frames.wake();
+      frames.wake(rate);
     };
     return () => {
       frames.stop();

@@ -29,7 +29,7 @@ describe("the orb's frame rate", () => {
   it.each([
     ["idle", 10],
     ["error", 10],
-    ["sleep", 5],
+    ["sleep", 3],
     ["listening", 10],
     ["thinking", 10],
     ["speaking", 10],

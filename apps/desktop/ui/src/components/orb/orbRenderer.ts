@@ -45,14 +45,16 @@ const catchUpSeconds = 0.25;
 // the pointer's tilt, the churn while it thinks) is drawn at most `motionMaxFps` times a second:
 // a window drawn on the processor repaints the page beneath the orb with every frame, and the
 // display's full rate costs such a window a core. Only the level of a voice, which the orb
-// follows within a few hundredths of a second, is drawn at the full rate.
-const restStepPx = 2;
+// follows within a few hundredths of a second, is drawn at the full rate. The rest's step is
+// three pixels: at two, the drift under a pointer that moves anywhere on the page drew ten frames
+// a second, a fifth of a core in such a window.
+const restStepPx = 3;
 const restMaxFps = 10;
 const motionMaxFps = 10;
 const fullFps = 60;
 const restingStates: ReadonlySet<OrbVisualState> = new Set(["idle", "sleep", "error"]);
 const quiet = 1e-3;
-const arrived = 1e-2;
+const arrived = 3e-2;
 
 export function parseHexColour(text: string): Rgb | null {
   const match = /^#?([0-9a-f]{6})/i.exec(text.trim());
@@ -182,8 +184,9 @@ export class OrbAnimator {
     const pointer = this.pointer;
     const target = this.pointerTarget;
     if (Math.abs(pointer.x - target.x) > quiet || Math.abs(pointer.y - target.y) > quiet || Math.abs(pointer.amount - target.amount) > quiet) return false;
-    // A state's parameters count as arrived within a hundredth: the rest of the ease is not seen,
-    // and its frames would cost the window a second more after every change.
+    // A state's parameters count as arrived within three hundredths: the rest of the ease is not
+    // seen, and its frames kept the window busy for up to a second and a half after every change
+    // (after every answer, from thinking back to rest).
     const parameters = stateParameters[this.state];
     return (Object.keys(parameters) as (keyof StateParameters)[]).every(
       (key) => Math.abs(this.params[key] - parameters[key]) < arrived * Math.max(1, Math.abs(parameters[key])),
