@@ -74,12 +74,15 @@ describe("the orb's frame rate", () => {
     expect(animator.frameRate(size)).toBe(10);
   });
 
-  it("holds its glow layers while it breathes at rest, and swells them with the voice", () => {
+  it("holds its glow layers while it breathes at rest and under the pointer, and swells them with the voice", () => {
     const { animator, context } = animated("idle", 1);
     const glows = new Set<string>();
     for (let frame = 0; frame < 60; frame += 1) {
+      if (frame === 30) animator.setPointer(0.3, -0.2, true);
       const styles = animator.frame(context, size, 0.1);
-      glows.add([styles.outerScaleX, styles.outerScaleY, styles.innerScaleX, styles.innerScaleY, styles.outerOpacity].join());
+      glows.add(
+        [styles.outerScaleX, styles.outerScaleY, styles.innerScaleX, styles.innerScaleY, styles.outerOpacity, styles.innerOpacity, styles.ringBlur, styles.ringGlowAlpha].join(),
+      );
     }
     expect(glows.size).toBe(1);
     const resting = animator.frame(context, size, 0.1);

@@ -304,10 +304,11 @@ export class OrbAnimator {
     context.fillRect(c - R, c - R, 2 * R, 2 * R);
     context.restore();
 
-    // The glow layers follow the state, the voice and the pulse, not the breath: they lie under
-    // the canvas and reach twice as far, and a window drawn on the processor repaints all of
-    // that whenever one of them changes, several times the cost of the particles above.
-    const g = (glow + 0.35 * L) * (1 + 0.14 * amount);
+    // The glow layers follow the state, the voice and the pulse, not the breath nor the pointer
+    // (it tilts the sphere and lights the particles): they lie under the canvas and reach twice
+    // as far, and a window drawn on the processor repaints all of that whenever one of them
+    // changes, several times the cost of the particles above.
+    const g = glow + 0.35 * L;
     const p = this.pulse();
     const pulseScale = 1 + 0.14 * p;
     const pulseOpacity = 0.4 * p;
