@@ -1,5 +1,6 @@
 #include "app/startup.hpp"
 
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "domains/voice/voice_service.hpp"
 #include "domains/voice/wake/wake_listener.hpp"
 #include "logging/logging.hpp"
+#include "platform/credential_error_text.hpp"
 #include "platform/folder_rights.hpp"
 #include "platform/linux/absent_consent_verifier.hpp"
 #include "platform/linux/engine_module.hpp"
@@ -40,6 +42,44 @@ namespace {
 constexpr std::string_view kTarget = "mirevast::app::startup";
 // To every page and tab: another account (or none) is in use now, so they read it again.
 constexpr std::string_view kAccountChangedEvent = "mirevast://account-changed";
+// To every page and tab, and to a call's output: the keyring waits for its unlock, or can be
+// used again, or cannot; {"state", "message"}.
+constexpr std::string_view kKeyringStateEvent = "mirevast://keyring-state";
+
+std::string_view keyring_state_name(platform::KeyringState state) {
+  switch (state) {
+    case platform::KeyringState::usable:
+      return "usable";
+    case platform::KeyringState::unreachable:
+      return "unreachable";
+    case platform::KeyringState::locked:
+      return "locked";
+    case platform::KeyringState::waiting_for_unlock:
+      return "waiting";
+  }
+  return "usable";
+}
+
+// From the start on, so that a start that waits for the unlock of the database's key says so.
+// The page needs a wait told, its end, and a keyring usable again; a failure by itself is told
+// by the command that met it, and a start it stops prints nothing but its refusal.
+void tell_keyring_states(platform::SecretStore& secrets,
+                         const std::shared_ptr<runtime::EventSink>& events) {
+  auto last = std::make_shared<std::atomic<platform::KeyringState>>(platform::KeyringState::usable);
+  secrets.observe_state([events, last](platform::KeyringState state) {
+    const platform::KeyringState before = last->exchange(state);
+    const std::string_view name = keyring_state_name(state);
+    logging::info(kTarget, "keyring state", {{"state", std::string(name)}});
+    const bool for_the_page = state == platform::KeyringState::waiting_for_unlock ||
+                              state == platform::KeyringState::usable ||
+                              before == platform::KeyringState::waiting_for_unlock;
+    if (events && for_the_page) {
+      const auto text = platform::keyring_state_text(state);
+      events->emit(kKeyringStateEvent,
+                   Json{{"state", name}, {"message", text ? Json(*text) : Json(nullptr)}});
+    }
+  });
+}
 
 std::size_t task_threads() {
   return std::max(2u, std::thread::hardware_concurrency());
@@ -85,6 +125,7 @@ std::expected<std::unique_ptr<App>, StartupFailure> set_up_logged(
     std::shared_ptr<runtime::EventSink> events, PlatformLayer layer, logging::LogGuard& guard) {
   MIREVAST_TRY(auto dir, prepare_data_dir());
   platform::restrict_directory_permissions(dir);
+  tell_keyring_states(*layer.secrets, events);
 
   auto app = std::make_unique<App>();
   app->tasks = std::make_unique<runtime::TaskPool>(task_threads(), 4);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -98,6 +99,46 @@ std::expected<void, std::error_code> create_new_file(const std::filesystem::path
     return std::unexpected(finished.error());
   }
   return {};
+}
+
+std::expected<void, std::error_code> copy_file_synced(const std::filesystem::path& from,
+                                                      const std::filesystem::path& path) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    return std::unexpected(replace_errno_error());
+  }
+  const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) {
+    const std::error_code failure = replace_errno_error();
+    ::close(in);
+    return std::unexpected(failure);
+  }
+  std::array<std::uint8_t, 64 * 1024> piece{};
+  std::error_code failure;
+  for (;;) {
+    const ssize_t read = ::read(in, piece.data(), piece.size());
+    if (read < 0 && errno == EINTR) {
+      continue;
+    }
+    if (read < 0) {
+      failure = replace_errno_error();
+      break;
+    }
+    if (read == 0) {
+      break;
+    }
+    if (auto written = write_all(out, std::span(piece).first(static_cast<std::size_t>(read)));
+        !written) {
+      failure = written.error();
+      break;
+    }
+  }
+  ::close(in);
+  if (failure) {
+    ::close(out);
+    return std::unexpected(failure);
+  }
+  return finish_file(out, {});
 }
 
 std::expected<void, std::error_code> sync_file(const std::filesystem::path& path) {

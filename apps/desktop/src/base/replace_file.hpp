@@ -29,6 +29,12 @@ std::expected<void, std::error_code> write_file_synced(const std::filesystem::pa
 std::expected<void, std::error_code> create_new_file(const std::filesystem::path& path,
                                                      std::span<const std::uint8_t> bytes);
 
+// Copies the file at `from` into `path` (created or truncated) and flushes it to disk. A disk
+// without room fails with ENOSPC: the standard library's copy tells that short write as a mere
+// input/output error.
+std::expected<void, std::error_code> copy_file_synced(const std::filesystem::path& from,
+                                                      const std::filesystem::path& path);
+
 // Flushes what was written to `path` to disk, for a file written by other means.
 std::expected<void, std::error_code> sync_file(const std::filesystem::path& path);
 

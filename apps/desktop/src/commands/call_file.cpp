@@ -10,6 +10,7 @@
 #include "base/echoed_value.hpp"
 #include "base/try.hpp"
 #include "commands/data_folder_arg.hpp"
+#include "commands/to_failure.hpp"
 #include "platform/file_error_text.hpp"
 
 namespace mirevast::commands {
@@ -45,8 +46,7 @@ Arg<CallFile> download_file(const Call& call) {
 
 // The staging's failure: a full disk is told as such.
 Failure not_staged(std::error_code error) {
-  return platform::is_disk_full(error) ? Failure(command_error(platform::disk_full_text()))
-                                       : staging_failed();
+  return platform::is_disk_full(error) ? Failure(disk_full_failure()) : staging_failed();
 }
 
 Failure not_bytes() {

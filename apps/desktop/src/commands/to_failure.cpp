@@ -28,6 +28,10 @@ CommandError damage_failure() {
 
 }  // namespace
 
+CommandError disk_full_failure() {
+  return command_error(platform::disk_full_text(), std::string(kDiskFullCode));
+}
+
 CommandError database_failure(std::string_view detail) {
   logging::error(kTarget, "database error", {{"error", std::string(detail)}});
   if (db::names_damage(detail)) {
@@ -35,7 +39,7 @@ CommandError database_failure(std::string_view detail) {
   }
   // Trying again cannot help a full disk: the user has to make room first.
   if (db::names_full_disk(detail)) {
-    return command_error(platform::disk_full_text());
+    return disk_full_failure();
   }
   return command_error(std::string(kDatabaseErrorText));
 }

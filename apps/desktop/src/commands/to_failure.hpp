@@ -29,6 +29,13 @@ inline constexpr std::string_view kKeyringUnusableCode = "keyring_unusable";
 // shows it in place of its own for a failed turn.
 inline constexpr std::string_view kDatabaseDamagedCode = "database_damaged";
 
+// The code of a write a full disk stopped: trying again cannot help until room is made, so the
+// chat shows its text in place of its own for a failed turn.
+inline constexpr std::string_view kDiskFullCode = "disk_full";
+
+// platform::disk_full_text() with its code.
+CommandError disk_full_failure();
+
 // The database text and the credential texts for a domain error that carries such a failure as
 // its detail; without the store's kind, its shared access text.
 CommandError database_failure(std::string_view detail);

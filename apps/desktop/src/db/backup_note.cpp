@@ -46,6 +46,26 @@ std::optional<std::chrono::sys_seconds> seconds_in(const std::string& text) {
   return std::chrono::sys_seconds(std::chrono::seconds(seconds));
 }
 
+std::string damage_text(Damage damage) {
+  switch (damage) {
+    case Damage::unreadable:
+      return "Ein Teil davon lässt sich nicht mehr lesen.";
+    case Damage::dangling_references:
+      return "Einträge darin verweisen auf andere, die in ihr fehlen, wie es eine Kopie mitten "
+             "in einem Schreibvorgang hinterlässt.";
+  }
+  return {};
+}
+
+std::string damage_with_way_back(const fs::path& data_dir, Damage damage,
+                                 std::string_view between) {
+  return fmt::format(
+      "Die Datenbank {} ist beschädigt: {}{} {} Eine Sicherung spielst du unter Einstellungen → "
+      "Backup & Daten → Backup wiederherstellen ein; sie gilt nach einem Neustart von Mirevast.",
+      (data_dir / kDatabaseFileName).string(), damage_text(damage), between,
+      newest_backup_text(data_dir));
+}
+
 }  // namespace
 
 // Three lines: the time in seconds since 1970, "file" or "download", and the path or name.
@@ -105,11 +125,14 @@ bool names_damage(std::string_view engine_text) {
 }
 
 std::string damaged_database_text(const fs::path& data_dir) {
-  return fmt::format(
-      "Die Datenbank {} ist beschädigt: Ein Teil davon lässt sich nicht mehr lesen. {} Eine "
-      "Sicherung spielst du unter Einstellungen → Backup & Daten → Backup wiederherstellen ein; "
-      "sie gilt nach einem Neustart von Mirevast.",
-      (data_dir / kDatabaseFileName).string(), newest_backup_text(data_dir));
+  return damage_with_way_back(data_dir, Damage::unreadable, "");
+}
+
+std::string unbacked_damage_text(const fs::path& data_dir, Damage damage) {
+  return damage_with_way_back(
+      data_dir, damage,
+      " Davon legt Mirevast keine Sicherung an: Sie würde die Schäden als neueste Sicherung "
+      "festhalten.");
 }
 
 }  // namespace mirevast::db

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "db/damage_check.hpp"
+
 namespace mirevast::db {
 
 inline constexpr std::string_view kBackupNoteFileName = "newest-backup";
@@ -37,5 +39,9 @@ bool names_damage(std::string_view engine_text);
 // The text of a database found damaged while the program runs: what is wrong, the newest backup
 // and how to bring it back.
 std::string damaged_database_text(const std::filesystem::path& data_dir);
+
+// The same for a backup that found the damage first: it made no backup, so the newest one named
+// is still a backup of a sound database.
+std::string unbacked_damage_text(const std::filesystem::path& data_dir, Damage damage);
 
 }  // namespace mirevast::db

@@ -1,5 +1,10 @@
 #include "db/open.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <future>
 
 #include <fmt/format.h>
@@ -152,9 +157,87 @@ std::optional<std::string> refusal_text(const OpenError& error) {
       break;
     case OpenError::Kind::folder:
     case OpenError::Kind::key:
+    case OpenError::Kind::not_a_file:
+    case OpenError::Kind::no_right:
       break;
   }
   return std::nullopt;
+}
+
+// Something other than a file where the database belongs: the user moves it, as they would a
+// file they want to keep.
+std::string not_a_file_text(const OpenError& error) {
+  const std::string file = error.file.string();
+  const std::string newest = newest_backup_text(error.file.parent_path());
+  const std::string restore =
+      "Es legt dann eine neue, leere Datenbank an, in die du eine Sicherung unter Einstellungen "
+      "→ Backup & Daten → Backup wiederherstellen einspielen kannst.";
+  if (error.folder_there) {
+    return fmt::format(
+        "An der Stelle der Datenbank {} liegt ein Ordner, keine Datei. Mirevast öffnet ihn nicht "
+        "und lässt ihn, wie er ist. {} Verschiebe den Ordner an einen anderen Ort oder benenne "
+        "ihn um und starte Mirevast erneut: {}",
+        file, newest, restore);
+  }
+  return fmt::format(
+      "An der Stelle der Datenbank {} liegt keine Datei, sondern etwas anderes (etwa ein Gerät "
+      "oder eine Pipe). Mirevast öffnet es nicht und lässt es, wie es ist. {} Entferne es von "
+      "dort und starte Mirevast erneut: {}",
+      file, newest, restore);
+}
+
+// A file Mirevast may not read and write: whose it is, or what holds it back, and what to do.
+std::string no_right_text(const OpenError& error) {
+  const std::string file = error.file.string();
+  const std::string_view may =
+      error.readable ? "nicht beschreiben" : "weder lesen noch beschreiben";
+  if (error.owner) {
+    return fmt::format(
+        "Die Datenbank {} gehört einem anderen Benutzer (Benutzerkennung {}): Mirevast darf sie "
+        "{}. Die Datei bleibt unverändert. Gib sie deinem Benutzer zurück (etwa mit „chown“) und "
+        "starte Mirevast erneut.",
+        file, *error.owner, may);
+  }
+  if (error.cause == std::errc::read_only_file_system) {
+    return fmt::format(
+        "Die Datenbank {} liegt auf einem schreibgeschützten Datenträger: Mirevast darf sie "
+        "nicht beschreiben. Die Datei bleibt unverändert. Binde den Datenträger beschreibbar ein "
+        "und starte Mirevast erneut.",
+        file);
+  }
+  return fmt::format(
+      "Die Datenbank {} ist {}: Mirevast darf sie {}. Die Datei bleibt unverändert. Erlaube "
+      "deinem Benutzer das Lesen und Schreiben (etwa mit „chmod u+rw“) und starte Mirevast "
+      "erneut.",
+      file, error.readable ? "schreibgeschützt" : "für deinen Benutzer gesperrt", may);
+}
+
+// The engine opens a file it may only read as read-only and fails at the first write, and tells
+// a folder or a file of another user in its own words: both are told here first.
+std::expected<void, OpenError> refuse_unreachable_file(const std::filesystem::path& file) {
+  struct stat found {};
+  if (::stat(file.c_str(), &found) != 0) {
+    return {};  // missing; anything else the opening meets and words
+  }
+  if (!S_ISREG(found.st_mode)) {
+    OpenError error = open_error(OpenError::Kind::not_a_file, file);
+    error.folder_there = S_ISDIR(found.st_mode);
+    return std::unexpected(std::move(error));
+  }
+  if (::faccessat(AT_FDCWD, file.c_str(), R_OK | W_OK, AT_EACCESS) == 0) {
+    return {};
+  }
+  const int why = errno;
+  if (why != EACCES && why != EPERM && why != EROFS) {
+    return {};
+  }
+  OpenError error = open_error(OpenError::Kind::no_right, file);
+  error.cause = {why, std::generic_category()};
+  error.readable = ::faccessat(AT_FDCWD, file.c_str(), R_OK, AT_EACCESS) == 0;
+  if (found.st_uid != ::geteuid()) {
+    error.owner = found.st_uid;
+  }
+  return std::unexpected(std::move(error));
 }
 
 // A plain file whose record of migrations is missing was made by another program.
@@ -194,6 +277,17 @@ std::string describe(const OpenError& error) {
     return fmt::format("Der Schlüssel der Datenbank {} ist nicht zu bekommen. {}", file,
                        error.key ? describe(*error.key) : std::string());
   }
+  if (error.kind == OpenError::Kind::not_a_file) {
+    return not_a_file_text(error);
+  }
+  if (error.kind == OpenError::Kind::no_right) {
+    return no_right_text(error);
+  }
+  // No retry helps a full disk, at the first start as at any later one: room has to be made.
+  if (names_full_disk(error.detail)) {
+    return fmt::format("Mirevast kann die Datenbank {} nicht schreiben: {}", file,
+                       platform::disk_full_text());
+  }
   return fmt::format("Die Datenbank {} lässt sich nicht öffnen. Datenbankfehler: {}", file,
                      error.detail);
 }
@@ -213,6 +307,13 @@ std::string log_text(const OpenError& error) {
     case OpenError::Kind::foreign:
       return fmt::format("{} is a database of another program; it is not opened",
                          error.file.string());
+    case OpenError::Kind::not_a_file:
+      return fmt::format("{} is no file; it is not opened", error.file.string());
+    case OpenError::Kind::no_right:
+      return fmt::format(
+          "the database {} may not be read and written: {}{}", error.file.string(),
+          error.cause.message(),
+          error.owner ? fmt::format(" (it belongs to user {})", *error.owner) : std::string());
     case OpenError::Kind::database:
       break;
   }
@@ -221,6 +322,7 @@ std::string log_text(const OpenError& error) {
 
 std::expected<void, OpenError> refuse_unusable_file(const std::filesystem::path& data_dir) {
   const auto file = data_dir / kDatabaseFileName;
+  MIREVAST_TRY(refuse_unreachable_file(file));
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) {

@@ -24,12 +24,17 @@ struct OpenError {
     unreadable,  // the stored key does not open the file, or the file is damaged
     empty,       // the file is there and holds nothing: the profile's data are gone
     foreign,     // a plain SQLite database without this program's record of migrations
-    database,    // the engine or the migrations failed
+    not_a_file,  // a folder or something else that is no file lies where the database belongs
+    no_right,  // this user may not read and write the file (another's, read-only, a read-only disk)
+    database,  // the engine or the migrations failed
   };
   Kind kind;
   std::filesystem::path file;            // the database file; the data folder for `folder`
   std::string detail;                    // English: the engine's or the migrations' words
-  std::error_code cause;                 // of `folder`
+  std::error_code cause;                 // of `folder` and `no_right`
+  std::optional<unsigned> owner;         // of `no_right`: the other user the file belongs to
+  bool readable = false;                 // of `no_right`: it may be read, not written
+  bool folder_there = false;             // of `not_a_file`: a folder, not some other thing
   std::optional<DbEncryptionError> key;  // of `key`
 };
 
@@ -42,7 +47,9 @@ std::string log_text(const OpenError& error);
 
 // Refuses a database file that is there but empty, or a plain SQLite database of another
 // program: opened, the one would become a new profile's database over the lost data, the other
-// would be encrypted and built on as an older database of this program. Run before the
+// would be encrypted and built on as an older database of this program. Refuses as well what
+// the engine would tell only in its own words, or open read-only and fail at the first write:
+// a folder in the file's place, and a file this user may not read and write. Run before the
 // encryption and the opening; the file is left as it is. A missing file, and one that is not
 // plain SQLite (the opening decides about it), pass.
 std::expected<void, OpenError> refuse_unusable_file(const std::filesystem::path& data_dir);

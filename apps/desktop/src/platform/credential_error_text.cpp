@@ -22,4 +22,18 @@ std::string_view credential_error_text(CredentialStoreError::Kind kind) {
   return kCredentialErrorText;
 }
 
+std::optional<std::string_view> keyring_state_text(KeyringState state) {
+  switch (state) {
+    case KeyringState::usable:
+      break;
+    case KeyringState::unreachable:
+      return kCredentialUnreachableText;
+    case KeyringState::locked:
+      return kCredentialLockedText;
+    case KeyringState::waiting_for_unlock:
+      return kCredentialWaitingText;
+  }
+  return std::nullopt;
+}
+
 }  // namespace mirevast::platform

@@ -4,6 +4,7 @@
 // unexpected error; the rest share one text. Every road that tells the user about the store
 // words it here, the database key's at the start as well as the commands'.
 
+#include <optional>
 #include <string_view>
 
 #include "platform/secret_store.hpp"
@@ -25,6 +26,12 @@ inline constexpr std::string_view kCredentialLockedText =
     "Der Schlüsselbund (Secret Service) ist gesperrt oder verweigert den Zugriff. Entsperre ihn "
     "(etwa in „Passwörter und Verschlüsselung“ oder durch eine neue Anmeldung an der Sitzung) und "
     "versuche es dann erneut.";
+// While the program waits for the unlock it asked for (at most two minutes,
+// LibsecretSecretStore::kLongestUnlockWait).
+inline constexpr std::string_view kCredentialWaitingText =
+    "Der Schlüsselbund (Secret Service) ist gesperrt: Mirevast hat ihn gebeten, sich zu "
+    "entsperren, und wartet bis zu 2 Minuten darauf. Entsperre ihn im Dialog, den dein "
+    "Schlüsselbund dazu zeigt; danach geht es weiter.";
 // A name or secret beyond the store's limits; the store was reachable, so the access text would
 // mislead.
 inline constexpr std::string_view kCredentialTooLongText =
@@ -32,5 +39,8 @@ inline constexpr std::string_view kCredentialTooLongText =
     "höchstens 513.";
 
 std::string_view credential_error_text(CredentialStoreError::Kind kind);
+
+// What the keyring's state means for the user; none while it answers.
+std::optional<std::string_view> keyring_state_text(KeyringState state);
 
 }  // namespace mirevast::platform

@@ -69,9 +69,44 @@ std::string describe(const CredentialStoreError& error) {
   return fmt::format("{}: {}", kind_text(error.kind), error.description);
 }
 
+void SecretStore::observe_state(KeyringStateObserver observer) {
+  observer_ = std::move(observer);
+}
+
+void SecretStore::tell_waiting_for_unlock() {
+  tell(KeyringState::waiting_for_unlock, true);
+}
+
+void SecretStore::tell(KeyringState state, bool again) {
+  {
+    std::lock_guard lock(state_mutex_);
+    if (state_ == state && !again) {
+      return;
+    }
+    state_ = state;
+  }
+  if (observer_) {
+    observer_(state);
+  }
+}
+
+// The keyring's state as the operation found it; a refused name or secret says nothing of it.
+template <typename T>
+StoreResult<T> SecretStore::noted(StoreResult<T> result) {
+  using Kind = CredentialStoreError::Kind;
+  if (result) {
+    tell(KeyringState::usable, false);
+  } else if (result.error().kind == Kind::unavailable) {
+    tell(KeyringState::unreachable, false);
+  } else if (result.error().kind == Kind::no_access) {
+    tell(KeyringState::locked, false);
+  }
+  return result;
+}
+
 StoreResult<std::optional<SecretText>> SecretStore::get(std::string_view entry) {
   MIREVAST_TRY(check_entry_name(entry));
-  return read_entry(entry);
+  return noted(read_entry(entry));
 }
 
 StoreResult<void> SecretStore::set(std::string_view entry, const SecretText& secret) {
@@ -81,14 +116,14 @@ StoreResult<void> SecretStore::set(std::string_view entry, const SecretText& sec
   if (auto checked = check_limit("secret", secret.view(), kLongestSecret); !checked) {
     return checked;
   }
-  return write_entry(entry, secret);
+  return noted(write_entry(entry, secret));
 }
 
 StoreResult<void> SecretStore::remove(std::string_view entry) {
   if (auto checked = check_entry_name(entry); !checked) {
     return checked;
   }
-  return erase_entry(entry);
+  return noted(erase_entry(entry));
 }
 
 }  // namespace mirevast::platform

@@ -1,7 +1,9 @@
 #pragma once
 // The operating system's credential store: one secret text per entry name, under the service
 // name of the installation. A missing entry is a normal result (none on read, done on delete);
-// everything else that goes wrong is a CredentialStoreError.
+// everything else that goes wrong is a CredentialStoreError. What the operations find the keyring
+// to be (usable, unreachable, locked, waiting for its unlock) is told to an observer, so that the
+// pages can say so while a command waits.
 //
 // The store's limits are checked here, before any implementation is asked, so that every store
 // refuses the same names and secrets: an entry name of at most 513 and a secret of at most 1,280
@@ -9,6 +11,8 @@
 
 #include <cstddef>
 #include <expected>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,9 +51,25 @@ std::string describe(const CredentialStoreError& error);
 template <typename T>
 using StoreResult = std::expected<T, CredentialStoreError>;
 
+// What the store's operations last found the keyring to be. Until the first failure it counts
+// as usable.
+enum class KeyringState {
+  usable,              // it answered
+  unreachable,         // no keyring service to talk to
+  locked,              // it is there and refuses: locked, the unlock declined or not given in time
+  waiting_for_unlock,  // an unlock was asked for, and the user has not answered yet
+};
+
+using KeyringStateObserver = std::function<void(KeyringState)>;
+
 class SecretStore {
  public:
   virtual ~SecretStore() = default;
+
+  // Told every change of the state, from the thread whose operation found it; while an unlock
+  // is awaited, told again every few seconds, so that a page opened meanwhile learns of it soon.
+  // Set once, before the store is used.
+  void observe_state(KeyringStateObserver observer);
 
   // The entry's secret; none when the store holds no entry of that name.
   StoreResult<std::optional<SecretText>> get(std::string_view entry);
@@ -63,6 +83,18 @@ class SecretStore {
   virtual StoreResult<std::optional<SecretText>> read_entry(std::string_view entry) = 0;
   virtual StoreResult<void> write_entry(std::string_view entry, const SecretText& secret) = 0;
   virtual StoreResult<void> erase_entry(std::string_view entry) = 0;
+
+  // For an implementation that waits for the user to unlock the keyring.
+  void tell_waiting_for_unlock();
+
+ private:
+  void tell(KeyringState state, bool again);
+  template <typename T>
+  StoreResult<T> noted(StoreResult<T> result);
+
+  KeyringStateObserver observer_;
+  std::mutex state_mutex_;
+  KeyringState state_ = KeyringState::usable;
 };
 
 }  // namespace mirevast::platform

@@ -49,7 +49,7 @@ TEST(CommandTable, GoldenListIsWellFormed) {
     sync += g.kind == Kind::sync;
     no_data += g.kind == Kind::async_no_data;
   }
-  EXPECT_EQ(sync, 20u);
+  EXPECT_EQ(sync, 17u);
   EXPECT_EQ(no_data, 10u);
 }
 

@@ -51,6 +51,18 @@ std::string sha256(const std::string& bytes) {
   return std::string(reinterpret_cast<char*>(digest), sizeof digest);
 }
 
+// The first column of the first row, or "" when the statement fails.
+std::string first_text(sqlite3* db, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  std::string text;
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW) {
+    text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  }
+  sqlite3_finalize(statement);
+  return text;
+}
+
 // The program's entries live under a scope of their own per test, so tests never share a key.
 class FirstStartTest : public ::testing::Test {
  protected:
@@ -189,6 +201,13 @@ TEST_F(FirstStartTest, TheDatabaseFileIsTheOwnersAlone) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// A backup of the profile's database written by the program's own command.
+ProgramResult backup_to(const StartedProfile& started, const std::filesystem::path& to) {
+  return run_program(started.profile(),
+                     {"call", "create_backup",
+                      Json{{"passphrase", "lang-genug"}, {"destPath", to.string()}}.dump()});
+}
+
 // Damage past what a start reads is met by the backup, which reads every page: it is told with
 // the way to the newest backup, not in the engine's words.
 TEST(DamagedDatabase, ABackupThatMeetsDamageNamesTheWayToTheNewestBackup) {
@@ -197,11 +216,7 @@ TEST(DamagedDatabase, ABackupThatMeetsDamageNamesTheWayToTheNewestBackup) {
   }
   StartedProfile started;
   const auto earlier = started.profile().root() / "Montag.mrvsbak";
-  const auto backup = [&](const std::filesystem::path& to) {
-    return run_program(started.profile(),
-                       {"call", "create_backup",
-                        Json{{"passphrase", "lang-genug"}, {"destPath", to.string()}}.dump()});
-  };
+  const auto backup = [&](const std::filesystem::path& to) { return backup_to(started, to); };
   ASSERT_EQ(backup(earlier).exit_code, 0);
   started.with_database([](sqlite3* db) {
     sqlite3_exec(db,
@@ -232,20 +247,81 @@ TEST(DamagedDatabase, ABackupThatMeetsDamageNamesTheWayToTheNewestBackup) {
   EXPECT_FALSE(std::filesystem::exists(started.profile().root() / "Dienstag.mrvsbak"));
 }
 
-std::string service_of(const TempProfile& profile) {
-  return "com.kelmaro.app." + profile.credential_scope_suffix();
+// Damage a copy of the whole database would carry along: a page of an index, which the copy
+// never reads, or rows a copy taken in the middle of an import holds without their import. No
+// backup is made of it, and the newest backup named is still the sound one.
+TEST(DamagedDatabase, NoBackupIsMadeOfADamagedDatabaseAndTheNewestStaysTheSoundOne) {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+    GTEST_SKIP() << "needs the keyring session that scripts/test starts";
+  }
+  struct Case {
+    const char* name;
+    std::function<void(StartedProfile&)> damage;
+    const char* told;
+  };
+  const std::vector<Case> cases = {
+      {"a page of an index",
+       [](StartedProfile& started) {
+         int index_page = 0;
+         started.with_database([&](sqlite3* db) {
+           sqlite3_exec(db,
+                        "CREATE TABLE filler(bytes TEXT);"
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                        "400) INSERT INTO filler SELECT hex(randomblob(300)) FROM n;"
+                        "CREATE INDEX filler_bytes ON filler(bytes);",
+                        nullptr, nullptr, nullptr);
+           index_page = std::stoi(
+               first_text(db, "SELECT rootpage FROM sqlite_master WHERE name = 'filler_bytes'"));
+         });
+         std::fstream file(started.database(), std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp((index_page - 1) * 4096 + 1024);
+         file.write(std::string(64, '\x5a').data(), 64);
+       },
+       "Ein Teil davon lässt sich nicht mehr lesen."},
+      {"rows of an import that is not there",
+       [](StartedProfile& started) {
+         started.with_database([](sqlite3* db) {
+           sqlite3_exec(db,
+                        "PRAGMA foreign_keys = OFF;"
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                        "15) INSERT INTO bank_transactions (organization_id, bank_import_id, "
+                        "occurred_on, description, amount_cents, direction) SELECT 1, 4711, "
+                        "'2026-03-02', 'Buchung ' || i, 1200, 'expense' FROM n",
+                        nullptr, nullptr, nullptr);
+         });
+       },
+       "Einträge darin verweisen auf andere, die in ihr fehlen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartedProfile started;
+    const auto sound = started.profile().root() / "Montag.mrvsbak";
+    const auto backup = [&](const std::filesystem::path& to) { return backup_to(started, to); };
+    ASSERT_EQ(backup(sound).exit_code, 0);
+    const auto note = started.profile().data_dir() / "newest-backup";
+    const std::string noted = read_bytes(note);
+    c.damage(started);
+
+    const auto refused_at = started.profile().root() / "Dienstag.mrvsbak";
+    const ProgramResult refused = backup(refused_at);
+    EXPECT_EQ(refused.exit_code, 1);
+    const Json error = Json::parse(refused.out.substr(0, refused.out.find('\n')), nullptr, false);
+    ASSERT_TRUE(error.is_object()) << refused.out;
+    EXPECT_EQ(error.value("code", ""), "database_damaged");
+    const std::string message = error.value("message", "");
+    EXPECT_TRUE(message.starts_with("Die Datenbank " + started.database().string() +
+                                    " ist beschädigt: " + c.told))
+        << message;
+    EXPECT_NE(message.find("Davon legt Mirevast keine Sicherung an"), std::string::npos) << message;
+    EXPECT_NE(message.find("Die neueste Sicherung ist " + sound.string()), std::string::npos)
+        << message;
+    EXPECT_FALSE(std::filesystem::exists(refused_at));
+    EXPECT_EQ(read_bytes(note), noted);
+  }
 }
 
-// The first column of the first row, or "" when the statement fails.
-std::string first_text(sqlite3* db, const char* sql) {
-  sqlite3_stmt* statement = nullptr;
-  std::string text;
-  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-      sqlite3_step(statement) == SQLITE_ROW) {
-    text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-  }
-  sqlite3_finalize(statement);
-  return text;
+std::string service_of(const TempProfile& profile) {
+  return "com.kelmaro.app." + profile.credential_scope_suffix();
 }
 
 // Empty when the profile holds no database or a whole one, else what is wrong with it.

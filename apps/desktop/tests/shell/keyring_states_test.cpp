@@ -1,18 +1,75 @@
 // A keyring that cannot be used is told as what it is, with what to do, on a keyring daemon of
 // the test's own: locked, or stopped, at a start and in a running program. The database key
 // "fehlt" only where the keyring answers and holds none, and no road says "Unerwarteter Fehler".
+// A locked keyring with the desktop's unlock prompt on a display of the test's own is asked to
+// unlock: the wait is told within seconds, to the page's event stream and to a call, and the
+// work goes on once the user unlocks. A keyring stopped and started again under a running
+// program is used again at the next command.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <optional>
 
 #include "base/json.hpp"
 #include "platform/credential_error_text.hpp"
+#include "support/hosted/hosted_backend.hpp"
 #include "support/live_database.hpp"
 #include "support/private_keyring.hpp"
 #include "support/serve_process.hpp"
 #include "support/temp_profile.hpp"
+#include "support/x_desktop.hpp"
 
 namespace mirevast::testing {
 namespace {
+
+using namespace std::chrono_literals;
+using WaitClock = std::chrono::steady_clock;
+
+// Commands as the page sends them to a serve-mode program.
+class Page {
+ public:
+  explicit Page(const ServeProcess& server) : server_(server) {}
+
+  std::pair<int, Json> post(const std::string& command, const Json& args) const {
+    httplib::Client client = loopback_client(server_.port());
+    client.set_read_timeout(std::chrono::minutes(3));
+    const auto res = client.Post("/ipc/" + command, auth(), args.dump(), "application/json");
+    return res ? std::pair(res->status, Json::parse(res->body, nullptr, false))
+               : std::pair(0, Json());
+  }
+
+  // The first keyring-state event of `state` on the event stream, within `limit`.
+  std::optional<Json> keyring_state(std::string_view state, std::chrono::seconds limit) const {
+    httplib::Client client = loopback_client(server_.port());
+    std::string stream;
+    std::optional<Json> found;
+    const auto until = WaitClock::now() + limit;
+    while (!found && WaitClock::now() < until) {
+      client.Get("/events", auth(), [&](const char* data, std::size_t length) {
+        stream.append(data, length);
+        for (auto end = stream.find("\n\n"); end != std::string::npos && !found;
+             end = stream.find("\n\n")) {
+          const Json event = Json::parse(stream.substr(6, end - 6), nullptr, false);
+          if (event.is_object() && event.value("name", "") == "mirevast://keyring-state" &&
+              event["payload"].value("state", "") == state) {
+            found = event["payload"];
+          }
+          stream.erase(0, end + 2);
+        }
+        return !found && WaitClock::now() < until;
+      });
+    }
+    return found;
+  }
+
+ private:
+  httplib::Headers auth() const { return {{"Authorization", "Bearer " + server_.token()}}; }
+  const ServeProcess& server_;
+};
 
 void expect_told_as(const std::string& shown, std::string_view text) {
   EXPECT_NE(shown.find(text), std::string::npos) << shown;
@@ -80,6 +137,126 @@ TEST(KeyringStates, ARunningProgramTellsALockedOrStoppedKeyring) {
   EXPECT_EQ(status, 400) << error.dump();
   EXPECT_EQ(error.value("code", ""), "keyring_unusable") << error.dump();
   expect_told_as(error.value("message", ""), platform::kCredentialUnreachableText);
+}
+
+TEST(KeyringStates, AKeyringStoppedAndStartedUnderARunningProgramIsUsedAgainAtTheNextCommand) {
+  PrivateKeyring keyring;
+  HostedBackend backend;
+  TempProfile profile;
+  keyring.serve(profile);
+  ServeProcess server(profile);
+  wait_until_answering(server);
+  const Page page(server);
+  // With the cloud set up, the account box reads who is signed in from the keyring.
+  const Json cloud = {{"enabled", true},
+                      {"supabaseUrl", backend.url()},
+                      {"supabaseAnonKey", backend.publishable_key()},
+                      {"functionsBaseUrl", backend.functions_url()}};
+  ASSERT_EQ(page.post("save_cloud_settings", {{"cloudSettings", cloud}}).first, 200);
+  ASSERT_EQ(page.post("save_provider_api_key", {{"provider", "openai"}, {"apiKey", "sk-test-1234"}})
+                .first,
+            200);
+
+  keyring.stop();
+  // The settings and the account box cannot say what is stored: they say why.
+  const auto [away_status, away_key] = page.post("get_provider_status", {{"provider", "openai"}});
+  EXPECT_EQ(away_status, 200);
+  EXPECT_EQ(away_key.value("configured", true), false);
+  EXPECT_EQ(away_key.value("keyringError", ""), platform::kCredentialUnreachableText)
+      << away_key.dump();
+  const auto [session_status, session_error] =
+      page.post("get_cloud_session_status", Json::object());
+  EXPECT_EQ(session_status, 400) << session_error.dump();
+  EXPECT_EQ(session_error.value("code", ""), "keyring_unusable");
+  expect_told_as(session_error.value("message", ""), platform::kCredentialUnreachableText);
+
+  keyring.start();
+  const auto [back_status, back_key] = page.post("get_provider_status", {{"provider", "openai"}});
+  EXPECT_EQ(back_status, 200);
+  EXPECT_EQ(back_key.value("configured", false), true) << back_key.dump();
+  EXPECT_EQ(back_key.value("last4", ""), "1234");
+  EXPECT_TRUE(back_key["keyringError"].is_null());
+  EXPECT_EQ(page.post("get_cloud_session_status", Json::object()).first, 200);
+}
+
+// The keyring's unlock prompt shows on a display of the test's own, where the test answers it.
+class LockedKeyring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (auto why = x_desktop_unavailable()) {
+      GTEST_SKIP() << *why;
+    }
+    desktop_.emplace(WindowManager::none);
+    keyring_.emplace(desktop_->display());
+    keyring_->serve(profile_);
+  }
+
+  std::optional<XDesktop> desktop_;
+  std::optional<PrivateKeyring> keyring_;
+  TempProfile profile_;
+};
+
+TEST_F(LockedKeyring, ARunningProgramSaysItWaitsForTheUnlockAndGoesOnOnceUnlocked) {
+  ServeProcess server(profile_);
+  wait_until_answering(server);
+  const Page page(server);
+  ASSERT_EQ(page.post("save_provider_api_key", {{"provider", "openai"}, {"apiKey", "sk-test-1234"}})
+                .first,
+            200);
+  keyring_->lock();
+
+  const auto asked = WaitClock::now();
+  auto status = std::async(std::launch::async, [&] {
+    return page.post("get_provider_status", {{"provider", "openai"}});
+  });
+  const auto waiting = page.keyring_state("waiting", 5s);
+  ASSERT_TRUE(waiting.has_value()) << "the wait was not told";
+  EXPECT_LT(WaitClock::now() - asked, 5s);
+  EXPECT_EQ(waiting->value("message", ""), platform::kCredentialWaitingText);
+  EXPECT_EQ(status.wait_for(0s), std::future_status::timeout) << "the command did not wait";
+
+  ASSERT_TRUE(keyring_->unlock_in_prompt());
+  ASSERT_EQ(status.wait_for(20s), std::future_status::ready);
+  const auto [code, key] = status.get();
+  EXPECT_EQ(code, 200);
+  EXPECT_EQ(key.value("configured", false), true) << key.dump();
+
+  // Declined: told at once, the key not reported removed.
+  keyring_->lock();
+  auto removal = std::async(std::launch::async, [&] {
+    return page.post("delete_provider_api_key", {{"provider", "openai"}});
+  });
+  ASSERT_TRUE(keyring_->decline_prompt());
+  ASSERT_EQ(removal.wait_for(10s), std::future_status::ready) << "a declined unlock hangs";
+  const auto [refused, error] = removal.get();
+  EXPECT_EQ(refused, 400);
+  EXPECT_EQ(error.value("code", ""), "keyring_unusable");
+  expect_told_as(error.value("message", ""), platform::kCredentialLockedText);
+}
+
+// A call at the start meets the database's key in the locked keyring.
+TEST_F(LockedKeyring, ACallSaysItWaitsForTheUnlockAndAnswersOnceUnlocked) {
+  ASSERT_EQ(run_program(profile_, {"call", "get_runtime_mode"}).exit_code, 0);
+  keyring_->lock();
+  const auto asked = WaitClock::now();
+  SpawnedProgram call = spawn_program(profile_, {"call", "get_runtime_mode"});
+  const std::string told = first_line(call.stdout_fd, asked + 10s);
+  EXPECT_LT(WaitClock::now() - asked, 5s);
+  EXPECT_TRUE(told.starts_with("event mirevast://keyring-state ")) << told;
+  EXPECT_NE(told.find("\"state\":\"waiting\""), std::string::npos) << told;
+  EXPECT_NE(told.find(std::string(platform::kCredentialWaitingText)), std::string::npos) << told;
+
+  ASSERT_TRUE(keyring_->unlock_in_prompt());
+  std::string rest;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(call.stdout_fd, buffer, sizeof buffer)) > 0;) {
+    rest.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(call.stdout_fd);
+  int exit_status = 0;
+  ::waitpid(call.pid, &exit_status, 0);
+  EXPECT_TRUE(WIFEXITED(exit_status) && WEXITSTATUS(exit_status) == 0) << rest;
+  EXPECT_NE(rest.find("\"state\":\"usable\""), std::string::npos) << rest;
 }
 
 }  // namespace

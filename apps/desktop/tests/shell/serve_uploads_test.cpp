@@ -4,12 +4,8 @@
 // once at most six; a full disk is told in German and keeps no partial file; and a program
 // killed while it reads uploads leaves their clear-text copies only until its next start.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <httplib.h>
@@ -29,6 +25,7 @@
 #include "platform/file_error_text.hpp"
 #include "support/serve_process.hpp"
 #include "support/serve_upload.hpp"
+#include "support/small_disk.hpp"
 
 namespace mirevast::testing {
 namespace {
@@ -202,49 +199,6 @@ bool holds_a_staged_file(const fs::path& uploads) {
   return false;
 }
 
-// A small tmpfs of the test's own mounted on a folder, in a mount namespace of the test's
-// thread and the programs it starts, so that nothing of it outlives the test; none where the
-// system allows no mounts.
-class SmallDisk {
- public:
-  static std::optional<SmallDisk> mount_on(const fs::path& folder, std::size_t bytes) {
-    fs::create_directories(folder);
-    const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
-      return std::nullopt;
-    }
-    return SmallDisk(folder);
-  }
-  SmallDisk(SmallDisk&& other) noexcept : folder_(std::exchange(other.folder_, {})) {}
-  ~SmallDisk() {
-    if (!folder_.empty()) {
-      ::umount2(folder_.c_str(), MNT_DETACH);
-    }
-  }
-
-  // A filler file takes, or gives back, space until about `bytes` are left.
-  void leave_free(std::size_t bytes) {
-    struct statvfs disk {};
-    ASSERT_EQ(::statvfs(folder_.c_str(), &disk), 0);
-    const auto free = static_cast<off_t>(disk.f_bavail * disk.f_frsize);
-    const fs::path filler = folder_ / "filler";
-    const int fd = ::open(filler.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0);
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    const off_t wanted = size + free - static_cast<off_t>(bytes);
-    ASSERT_GE(wanted, 0);
-    ASSERT_EQ(wanted > size ? ::posix_fallocate(fd, size, wanted - size) : ::ftruncate(fd, wanted),
-              0);
-    ::close(fd);
-  }
-
- private:
-  explicit SmallDisk(fs::path folder) : folder_(std::move(folder)) {}
-  fs::path folder_;
-};
-
 // Every partial file below the folder: a staged upload's or an original's fragment.
 std::vector<fs::path> partial_files(const fs::path& folder) {
   std::vector<fs::path> found;
@@ -275,6 +229,13 @@ TEST(ServeUploads, AFullDiskIsToldInGermanOnUploadAndImportAndKeepsNoPartialFile
   const auto upload = post_upload(client, upload_bearer(served), "/ipc/add_document", "Bericht.txt",
                                   std::string(2 * 1024 * 1024, 'a'));
   EXPECT_EQ(message(upload), platform::disk_full_text());
+  EXPECT_EQ(partial_files(profile.data_dir()), std::vector<fs::path>{});
+
+  // Room for the sent file, not for the original kept of it.
+  disk->leave_free(3 * 1024 * 1024);
+  const auto kept = post_upload(client, upload_bearer(served), "/ipc/add_document", "Bericht.txt",
+                                std::string(2 * 1024 * 1024, 'a'));
+  EXPECT_EQ(message(kept), platform::disk_full_text());
   EXPECT_EQ(partial_files(profile.data_dir()), std::vector<fs::path>{});
 
   // Room for the statement and its original, none for its bookings.

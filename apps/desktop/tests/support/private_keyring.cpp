@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "support/child_process.hpp"
+#include "support/screen_picture.hpp"
+#include "support/x11_windows.hpp"
 
 namespace mirevast::testing {
 
@@ -28,16 +30,28 @@ std::filesystem::path make_root() {
   return pattern;
 }
 
-// A session bus that activates nothing: no service folder is named.
-void write_bus_config(const std::filesystem::path& file, const std::filesystem::path& socket) {
+constexpr const char* kPrompterClass = "Gcr-prompter";
+
+// A session bus that activates nothing but, given a folder of services, the unlock prompt.
+void write_bus_config(const std::filesystem::path& file, const std::filesystem::path& socket,
+                      const std::optional<std::filesystem::path>& services) {
   std::ofstream(file)
       << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
          " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
          "<busconfig><type>session</type><listen>unix:path="
-      << socket.string()
-      << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+      << socket.string() << "</listen><auth>EXTERNAL</auth>"
+      << (services ? "<servicedir>" + services->string() + "</servicedir>" : std::string())
+      << "<policy context=\"default\">"
          "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
          "<allow own=\"*\"/></policy></busconfig>\n";
+}
+
+// The desktop's unlock prompt, started by the bus when the keyring asks for it.
+void write_prompter_service(const std::filesystem::path& folder, const std::string& display) {
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "org.gnome.keyring.SystemPrompter.service")
+      << "[D-BUS Service]\nName=org.gnome.keyring.SystemPrompter\nExec=/usr/bin/env DISPLAY="
+      << display << " NO_AT_BRIDGE=1 /usr/libexec/gcr-prompter\n";
 }
 
 void wait_until(const std::function<bool()>& ready, const char* what) {
@@ -60,20 +74,30 @@ void end(int& pid) {
 
 }  // namespace
 
-PrivateKeyring::PrivateKeyring() : root_(make_root()) {
+PrivateKeyring::PrivateKeyring(std::optional<std::string> prompt_display)
+    : root_(make_root()), prompt_display_(std::move(prompt_display)) {
   const auto socket = root_ / "bus";
   address_ = "unix:path=" + socket.string();
-  write_bus_config(root_ / "bus.conf", socket);
+  std::optional<std::filesystem::path> services;
+  if (prompt_display_) {
+    services = root_ / "services";
+    write_prompter_service(*services, *prompt_display_);
+  }
+  write_bus_config(root_ / "bus.conf", socket, services);
   bus_pid_ = spawn_child({"dbus-daemon", "--config-file=" + (root_ / "bus.conf").string(),
                           "--nofork", "--nopidfile"},
                          current_environment(), {.quiet_stderr = true, .end_with_parent = true})
                  .pid;
   wait_until([&] { return std::filesystem::exists(socket); }, "the private bus");
 
-  // An empty line as the password makes the "login" collection, unlocked, the default.
-  std::ofstream(root_ / "password") << "\n";
+  // The password makes the "login" collection, unlocked, the default; all the input is taken.
+  std::ofstream(root_ / "password") << kPassword;
   std::filesystem::create_directories(root_ / "run");
   std::filesystem::permissions(root_ / "run", std::filesystem::perms::owner_all);
+  start();
+}
+
+void PrivateKeyring::start() {
   daemon_pid_ = spawn_child({"sh", "-c",
                              "exec gnome-keyring-daemon --foreground --unlock --components=secrets "
                              "< \"$0\" > /dev/null",
@@ -101,6 +125,14 @@ void PrivateKeyring::serve(TempProfile& profile) const {
   profile.set_variable("DBUS_SESSION_BUS_ADDRESS", address_);
 }
 
+bool PrivateKeyring::locked() const {
+  return shell_output("gdbus call --address '" + address_ +
+                      "' --dest org.freedesktop.secrets --object-path "
+                      "/org/freedesktop/secrets/collection/login --method "
+                      "org.freedesktop.DBus.Properties.Get org.freedesktop.Secret.Collection "
+                      "Locked") == "(<true>,)\n";
+}
+
 void PrivateKeyring::lock() const {
   const std::string locked = shell_output(
       "gdbus call --address '" + address_ +
@@ -113,6 +145,40 @@ void PrivateKeyring::lock() const {
 
 void PrivateKeyring::stop() {
   end(daemon_pid_);
+}
+
+bool PrivateKeyring::prompt_shown(int seconds) const {
+  const auto until = KeyringClock::now() + std::chrono::seconds(seconds);
+  while (!prompt_display_ || !window_area_of_class(*prompt_display_, kPrompterClass)) {
+    if (!prompt_display_ || KeyringClock::now() >= until) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+bool PrivateKeyring::answer_prompt(const std::string& text, const std::string& key) const {
+  if (!prompt_shown(10)) {
+    return false;
+  }
+  // No window manager gives the prompt the keyboard: it follows the pointer.
+  const auto area = window_area_of_class(*prompt_display_, kPrompterClass);
+  if (!area) {
+    return false;
+  }
+  move_pointer_to(*prompt_display_, area->centre_x(), area->centre_y());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  type_keys(*prompt_display_, text, key);
+  return true;
+}
+
+bool PrivateKeyring::unlock_in_prompt() const {
+  return answer_prompt(std::string(kPassword), "Return");
+}
+
+bool PrivateKeyring::decline_prompt() const {
+  return answer_prompt("", "Escape");
 }
 
 }  // namespace mirevast::testing

@@ -250,7 +250,8 @@ void click_at(const std::string& display, int x, int y) {
   pointer_at(display, x, y, 1);
 }
 
-void type_keys(const std::string& display_name, std::string_view text) {
+void type_keys(const std::string& display_name, std::string_view text,
+               const std::string& last_key) {
   Display* display = XOpenDisplay(display_name.c_str());
   if (display == nullptr) {
     return;
@@ -279,6 +280,12 @@ void type_keys(const std::string& display_name, std::string_view text) {
     }
     XFlush(display);
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  }
+  if (!last_key.empty()) {
+    if (const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(last_key.c_str()))) {
+      tap(key);
+    }
+    XFlush(display);
   }
   XCloseDisplay(display);
 }

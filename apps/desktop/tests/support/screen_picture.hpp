@@ -73,7 +73,8 @@ void move_pointer_to(const std::string& display, int x, int y);
 // Moves the pointer to the point and clicks its first button there, as a person does.
 void click_at(const std::string& display, int x, int y);
 // Types the text on the keyboard, a key at a time at a person's pace; "\n" is the Enter key.
-// Printable ASCII only, as the display's US keymap has it.
-void type_keys(const std::string& display, std::string_view text);
+// Printable ASCII only, as the display's US keymap has it. Then the key of the X name
+// `last_key` ("Return", "Escape"), if one is given, into whatever window holds the keyboard.
+void type_keys(const std::string& display, std::string_view text, const std::string& last_key = {});
 
 }  // namespace mirevast::testing

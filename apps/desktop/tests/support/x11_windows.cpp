@@ -11,8 +11,9 @@ namespace mirevast::testing {
 
 namespace {
 
-// The first top-level window of the title at least that wide.
-Window find_titled(Display* display, const char* title, int least_width) {
+// The first top-level window the test holds for the one it looks for.
+template <typename Test>
+Window find_top_level(Display* display, const Test& is_it) {
   Window root = DefaultRootWindow(display);
   Window parent = 0;
   Window* children = nullptr;
@@ -22,17 +23,25 @@ Window find_titled(Display* display, const char* title, int least_width) {
     return 0;
   }
   for (unsigned i = 0; i < count && found == 0; ++i) {
-    char* name = nullptr;
     XWindowAttributes attributes;
-    if (XFetchName(display, children[i], &name) != 0 && name != nullptr &&
-        std::strcmp(name, title) == 0 && XGetWindowAttributes(display, children[i], &attributes) &&
-        attributes.width >= least_width) {
+    if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+        is_it(children[i], attributes)) {
       found = children[i];
     }
-    XFree(name);
   }
   XFree(children);
   return found;
+}
+
+// The first top-level window of the title at least that wide.
+Window find_titled(Display* display, const char* title, int least_width) {
+  return find_top_level(display, [&](Window window, const XWindowAttributes& attributes) {
+    char* name = nullptr;
+    const bool titled = XFetchName(display, window, &name) != 0 && name != nullptr &&
+                        std::strcmp(name, title) == 0 && attributes.width >= least_width;
+    XFree(name);
+    return titled;
+  });
 }
 
 // The top-level window titled "Mirevast" that is as large as window "main" (the tray's
@@ -109,6 +118,33 @@ std::optional<ScreenRect> window_area(const std::string& display_name, const std
     return std::nullopt;
   }
   std::optional<ScreenRect> area = shown_area(display, find_titled(display, title.c_str(), 0));
+  XCloseDisplay(display);
+  return area;
+}
+
+std::optional<ScreenRect> window_area_of_class(const std::string& display_name,
+                                               const std::string& x_class) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) {
+    return std::nullopt;
+  }
+  // Its helper windows are small; the shown one is the widest.
+  Window widest = 0;
+  int width = 0;
+  find_top_level(display, [&](Window window, const XWindowAttributes& attributes) {
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint) != 0) {
+      if (hint.res_class != nullptr && x_class == hint.res_class &&
+          attributes.map_state == IsViewable && attributes.width > width) {
+        widest = window;
+        width = attributes.width;
+      }
+      XFree(hint.res_name);
+      XFree(hint.res_class);
+    }
+    return false;
+  });
+  std::optional<ScreenRect> area = shown_area(display, widest);
   XCloseDisplay(display);
   return area;
 }

@@ -153,7 +153,7 @@ describe("the market data card", () => {
     const field = card.getByLabel(/API-Schlüssel \(bereits hinterlegt/);
     await field.waitFor();
     expect(await field.inputValue()).toBe("");
-    expect(await ok(served, "get_market_data_settings")).toEqual({ mode: "real", providerId: "databento", hasApiKey: true });
+    expect(await ok(served, "get_market_data_settings")).toEqual({ mode: "real", providerId: "databento", hasApiKey: true, keyringError: null });
     await card.scrollIntoViewIfNeeded();
     await shootAtEverySize(page, `${artifacts}trading-market-data-card`, { within: ".mv-settings" });
   }, 60_000);

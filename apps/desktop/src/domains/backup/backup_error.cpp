@@ -22,6 +22,8 @@ std::string describe(const BackupError& error) {
     case Kind::damaged_database:
       return "Die Datenbank in diesem Backup ist beschädigt und kann nicht wiederhergestellt "
              "werden.";
+    case Kind::live_damaged:
+      return "Die Datenbank ist beschädigt; davon legt Mirevast keine Sicherung an.";
     case Kind::incompatible:
       return "Dieses Backup stammt von einer anderen Mirevast-Version und kann mit dieser "
              "Version nicht wiederhergestellt werden.";
@@ -59,6 +61,12 @@ BackupError file_failure(std::error_code code) {
 
 BackupError backup_failure(BackupError::Kind kind) {
   return BackupError{kind, {}};
+}
+
+BackupError live_damage_failure(db::DamageFound found) {
+  BackupError error{BackupError::Kind::live_damaged, std::move(found.detail)};
+  error.damage = found.damage;
+  return error;
 }
 
 }  // namespace mirevast::backup

@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "db/damage_check.hpp"
+
 namespace mirevast::backup {
 
 struct BackupError {
@@ -16,6 +18,7 @@ struct BackupError {
     not_a_backup,          // no backup, or its content is no database
     wrong_password,        // the tag did not verify
     damaged_database,      // the sealed database fails its integrity check
+    live_damaged,          // the live database is damaged: no backup is made of it
     incompatible,          // the sealed database was made by a build this one cannot continue
     destination_refused,   // the destination lies inside the data folder, or cannot be resolved
     destination_not_file,  // something other than a plain file has the destination's name
@@ -28,8 +31,9 @@ struct BackupError {
     audit                  // the backup stands, its audit entry could not be written
   };
   Kind kind;
-  std::string detail;         // the engine's text, where one belongs
-  std::error_code code = {};  // why a file operation failed
+  std::string detail;                          // the engine's text, where one belongs
+  std::error_code code = {};                   // why a file operation failed
+  db::Damage damage = db::Damage::unreadable;  // of live_damaged
 };
 
 std::string describe(const BackupError& error);
@@ -37,5 +41,6 @@ std::string describe(const BackupError& error);
 BackupError database_failure(std::string detail);
 BackupError file_failure(std::error_code code);
 BackupError backup_failure(BackupError::Kind kind);
+BackupError live_damage_failure(db::DamageFound found);
 
 }  // namespace mirevast::backup

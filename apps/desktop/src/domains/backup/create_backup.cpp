@@ -9,6 +9,7 @@
 #include "base/replace_file.hpp"
 #include "base/try.hpp"
 #include "db/backup_note.hpp"
+#include "db/damage_check.hpp"
 #include "domains/audit/audit_log.hpp"
 #include "domains/backup/backup_file.hpp"
 #include "domains/backup/plain_image.hpp"
@@ -24,10 +25,19 @@ std::size_t character_count(std::string_view text) {
   }));
 }
 
+// Only a sound database is copied: a backup of damage would become the newest backup, the one
+// every later damage text sends the user back to.
 std::expected<WipedBytes, BackupError> live_image(db::Pool& pool) {
   auto connection = pool.acquire();
   if (!connection) {
     return std::unexpected(database_failure(connection.error().message));
+  }
+  auto damage = db::find_damage(connection->get());
+  if (!damage) {
+    return std::unexpected(database_failure(damage.error().message));
+  }
+  if (*damage) {
+    return std::unexpected(live_damage_failure(std::move(**damage)));
   }
   return plain_database_image(connection->get());
 }

@@ -1,19 +1,16 @@
 #include "domains/backup/image_check.hpp"
 
+#include "db/damage_check.hpp"
 #include "db/migrations.hpp"
-#include "db/statement.hpp"
 
 namespace mirevast::backup {
 
 namespace {
 
+// Whatever stops the check counts as damage: the image is refused either way.
 std::expected<void, BackupError> check_integrity(sqlite3* db) {
-  auto stmt = db::Statement::prepare(db, "PRAGMA integrity_check");
-  if (!stmt) {
-    return std::unexpected(backup_failure(BackupError::Kind::damaged_database));
-  }
-  auto row = stmt->step();
-  if (!row || !*row || stmt->column_text(0) != "ok") {
+  auto found = db::find_unreadable_pages(db);
+  if (!found || *found) {
     return std::unexpected(backup_failure(BackupError::Kind::damaged_database));
   }
   return {};

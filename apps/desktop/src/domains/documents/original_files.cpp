@@ -18,6 +18,9 @@ namespace {
 constexpr std::string_view kFragmentEnding = ".part";
 
 SourceError storage_error(const std::error_code& error) {
+  if (platform::is_disk_full(error)) {
+    return {SourceError::Kind::disk_full, {}};
+  }
   return {SourceError::Kind::storage, platform::file_error_text(error)};
 }
 
@@ -51,15 +54,11 @@ std::expected<void, SourceError> check_read_back(const fs::path& fragment,
 std::expected<void, SourceError> place_fragment(const fs::path& arrived, const fs::path& fragment,
                                                 const fs::path& final_name,
                                                 std::string_view expected_hash) {
-  std::error_code error;
-  fs::copy_file(arrived, fragment, fs::copy_options::overwrite_existing, error);
-  if (error) {
-    return std::unexpected(storage_error(error));
-  }
-  if (auto synced = base::sync_file(fragment); !synced) {
-    return std::unexpected(storage_error(synced.error()));
+  if (auto copied = base::copy_file_synced(arrived, fragment); !copied) {
+    return std::unexpected(storage_error(copied.error()));
   }
   MIREVAST_TRY(check_read_back(fragment, expected_hash));
+  std::error_code error;
   fs::rename(fragment, final_name, error);
   if (error) {
     return std::unexpected(storage_error(error));

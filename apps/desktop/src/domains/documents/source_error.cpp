@@ -22,6 +22,8 @@ std::string describe(const SourceError& error) {
                                                : "Datenbankfehler: " + error.detail;
     case SourceError::Kind::storage:
       return "Die Datei konnte nicht gespeichert werden: " + error.detail;
+    case SourceError::Kind::disk_full:
+      return platform::disk_full_text();
     case SourceError::Kind::no_secure_id:
       return "Konnte keine sichere Kennung erzeugen";
     case SourceError::Kind::content_mismatch:

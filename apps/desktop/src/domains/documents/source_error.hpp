@@ -12,6 +12,7 @@ struct SourceError {
   enum class Kind {
     database,             // detail: the database layer's message
     storage,              // detail: the file system's message
+    disk_full,            // the disk has no room for the file
     no_secure_id,         // the random source failed while an id or token was drawn
     content_mismatch,     // a written original read back with other bytes
     not_in_account,       // no such document in this account (another's reads the same)

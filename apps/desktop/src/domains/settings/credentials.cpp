@@ -74,12 +74,14 @@ std::optional<std::string> api_key_last4(platform::SecretStore& store,
 }
 
 ProviderKeyStatus provider_key_status(platform::SecretStore& store, std::string_view provider) {
-  ProviderKeyStatus status{std::string(provider), false, std::nullopt};
-  {
-    auto key = load_provider_api_key(store, provider);  // wiped at the end of this block
-    status.configured = key && *key;
+  ProviderKeyStatus status{std::string(provider), false, std::nullopt, std::nullopt};
+  auto key = load_provider_api_key(store, provider);  // wiped when it goes
+  if (!key) {
+    status.unreadable = key.error().kind;
+  } else if (*key) {
+    status.configured = true;
+    status.last4 = secret_hint((*key)->view());
   }
-  status.last4 = api_key_last4(store, provider);
   return status;
 }
 

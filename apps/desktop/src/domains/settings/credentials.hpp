@@ -44,11 +44,14 @@ struct ProviderKeyStatus {
   std::string provider;
   bool configured = false;
   std::optional<std::string> last4;
+  // How the store failed when it could not be read; the page says so instead of "no key".
+  std::optional<platform::CredentialStoreError::Kind> unreadable;
 
   bool operator==(const ProviderKeyStatus&) const = default;
 };
 
-// Never fails: a store that cannot be read shows as no key, so the settings page still opens.
+// Never fails: a store that cannot be read shows as no key with the reason, so the settings page
+// still opens.
 ProviderKeyStatus provider_key_status(platform::SecretStore& store, std::string_view provider);
 
 // The platforms whose connected accounts keep a token in the store.

@@ -6,6 +6,7 @@
 #include "commands/secret_args.hpp"
 #include "commands/secret_store_arg.hpp"
 #include "domains/settings/credentials.hpp"
+#include "platform/credential_error_text.hpp"
 
 namespace mirevast::settings {
 
@@ -41,6 +42,8 @@ Json status_json(const settings::ProviderKeyStatus& status) {
   out["provider"] = status.provider;
   out["configured"] = status.configured;
   out["last4"] = or_null(status.last4);
+  out["keyringError"] =
+      status.unreadable ? Json(platform::credential_error_text(*status.unreadable)) : Json(nullptr);
   return out;
 }
 
@@ -83,11 +86,13 @@ commands::Outcome delete_provider_api_key(commands::Call& call) {
 }  // namespace
 
 void register_provider_key_commands(commands::CommandRegistry& registry) {
-  registry.add({"get_provider_status", commands::Kind::sync, kOwner, false, get_provider_status});
+  // On the task pool, not on the caller's thread: a locked keyring waits for its unlock, and the
+  // window's thread must go on drawing the page that says so.
+  registry.add({"get_provider_status", commands::Kind::async, kOwner, false, get_provider_status});
   registry.add(
-      {"save_provider_api_key", commands::Kind::sync, kOwner, false, save_provider_api_key});
+      {"save_provider_api_key", commands::Kind::async, kOwner, false, save_provider_api_key});
   registry.add(
-      {"delete_provider_api_key", commands::Kind::sync, kOwner, false, delete_provider_api_key});
+      {"delete_provider_api_key", commands::Kind::async, kOwner, false, delete_provider_api_key});
 }
 
 }  // namespace mirevast::settings

@@ -4,7 +4,9 @@
 #include <functional>
 #include <vector>
 
+#include "base/try.hpp"
 #include "domains/settings/credentials.hpp"
+#include "platform/credential_error_text.hpp"
 
 namespace mirevast::settings {
 
@@ -36,10 +38,11 @@ SecretFlag<S> provider_secret(bool S::*flag, std::string_view prefix) {
           }};
 }
 
-// The secret read for the check is wiped as soon as it goes; a failing store reads as absent.
-bool is_secret_stored(platform::SecretStore& secrets, std::string_view name) {
-  auto secret = settings::load_provider_api_key(secrets, name);
-  return secret && *secret;
+// The secret read for the check is wiped as soon as it goes.
+platform::StoreResult<bool> is_secret_stored(platform::SecretStore& secrets,
+                                             std::string_view name) {
+  MIREVAST_TRY(const auto secret, settings::load_provider_api_key(secrets, name));
+  return secret.has_value();
 }
 
 template <typename S>
@@ -52,7 +55,11 @@ std::expected<S, db::DbError> load_service_section(sqlite3* db, platform::Secret
   }
   for (const SecretFlag<S>& flag : flags) {
     if (auto name = flag.secret_name(*section)) {
-      (*section).*flag.flag = is_secret_stored(secrets, *name);
+      auto stored = is_secret_stored(secrets, *name);
+      (*section).*flag.flag = stored && *stored;
+      if (!stored) {
+        section->keyring_error = std::string(platform::credential_error_text(stored.error().kind));
+      }
     }
   }
   return section;
@@ -70,6 +77,7 @@ const base::RecordForm<MarketDataSettings>& market_data_settings_form() {
               base::EnumForm<MarketDataMode>{kMarketDataModeNames, MarketDataMode::estimated}),
           base::field("providerId", "market_data_provider_id", &S::provider_id, base::DeviceForm{}),
           base::json_only_field("hasApiKey", &S::has_api_key, base::BoolForm{}),
+          base::json_only_field("keyringError", &S::keyring_error, base::OptionalTextForm{}),
       }};
   return form;
 }
@@ -82,6 +90,7 @@ const base::RecordForm<ShopifyAppSettings>& shopify_app_settings_form() {
           base::field("shopDomain", "shopify_shop_domain", &S::shop_domain, base::TextForm{}),
           base::field("clientId", "shopify_client_id", &S::client_id, base::TextForm{}),
           base::json_only_field("hasClientSecret", &S::has_client_secret, base::BoolForm{}),
+          base::json_only_field("keyringError", &S::keyring_error, base::OptionalTextForm{}),
       }};
   return form;
 }
@@ -98,6 +107,7 @@ const base::RecordForm<TradingViewRelaySettings>& tradingview_relay_settings_for
           base::json_only_field("hasAdminKey", &S::has_admin_key, base::BoolForm{}),
           base::json_only_field("hasIntegrationSecret", &S::has_integration_secret,
                                 base::BoolForm{}),
+          base::json_only_field("keyringError", &S::keyring_error, base::OptionalTextForm{}),
       }};
   return form;
 }
@@ -109,6 +119,7 @@ const base::RecordForm<InstagramAppSettings>& instagram_app_settings_form() {
       {
           base::field("appId", "instagram_app_id", &S::app_id, base::TextForm{}),
           base::json_only_field("hasClientSecret", &S::has_client_secret, base::BoolForm{}),
+          base::json_only_field("keyringError", &S::keyring_error, base::OptionalTextForm{}),
       }};
   return form;
 }
@@ -120,6 +131,7 @@ const base::RecordForm<TikTokAppSettings>& tiktok_app_settings_form() {
       {
           base::field("clientKey", "tiktok_client_key", &S::client_key, base::TextForm{}),
           base::json_only_field("hasClientSecret", &S::has_client_secret, base::BoolForm{}),
+          base::json_only_field("keyringError", &S::keyring_error, base::OptionalTextForm{}),
       }};
   return form;
 }
@@ -131,6 +143,7 @@ const base::RecordForm<NewsSettings>& news_settings_form() {
       {
           base::field("providerId", "news_provider_id", &S::provider_id, base::DeviceForm{}),
           base::json_only_field("hasApiKey", &S::has_api_key, base::BoolForm{}),
+          base::json_only_field("keyringError", &S::keyring_error, base::OptionalTextForm{}),
       }};
   return form;
 }

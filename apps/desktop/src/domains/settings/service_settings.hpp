@@ -1,8 +1,8 @@
 #pragma once
 // The sections of outside services: market data, the user's own Shopify, Instagram and TikTok
 // apps, the TradingView relay and the news provider. Their secrets stay in the credential
-// store; a section only says whether each is stored, and a store that cannot be read counts as
-// "not stored" rather than failing the load.
+// store; a section only says whether each is stored. A store that cannot be read counts as "not
+// stored" rather than failing the load, and the section says why it could not tell.
 
 #include <sqlite3.h>
 
@@ -25,6 +25,8 @@ struct MarketDataSettings {
   std::optional<std::string> provider_id;
   bool has_api_key = false;  // secret "market_data_<provider id>"
 
+  std::optional<std::string> keyring_error;  // the store's text when it could not be read
+
   bool operator==(const MarketDataSettings&) const = default;
 };
 
@@ -32,6 +34,8 @@ struct ShopifyAppSettings {
   std::string shop_domain;
   std::string client_id;
   bool has_client_secret = false;  // secret "shopify_client_secret"
+
+  std::optional<std::string> keyring_error;  // the store's text when it could not be read
 
   bool operator==(const ShopifyAppSettings&) const = default;
 };
@@ -42,12 +46,16 @@ struct TradingViewRelaySettings {
   bool has_admin_key = false;           // secret "tradingview_admin_key"
   bool has_integration_secret = false;  // secret "tradingview_secret"
 
+  std::optional<std::string> keyring_error;  // the store's text when it could not be read
+
   bool operator==(const TradingViewRelaySettings&) const = default;
 };
 
 struct InstagramAppSettings {
   std::string app_id;
   bool has_client_secret = false;  // secret "instagram_client_secret"
+
+  std::optional<std::string> keyring_error;  // the store's text when it could not be read
 
   bool operator==(const InstagramAppSettings&) const = default;
 };
@@ -56,12 +64,16 @@ struct TikTokAppSettings {
   std::string client_key;
   bool has_client_secret = false;  // secret "tiktok_client_secret"
 
+  std::optional<std::string> keyring_error;  // the store's text when it could not be read
+
   bool operator==(const TikTokAppSettings&) const = default;
 };
 
 struct NewsSettings {
   std::optional<std::string> provider_id;
   bool has_api_key = false;  // secret "news_<provider id>"
+
+  std::optional<std::string> keyring_error;  // the store's text when it could not be read
 
   bool operator==(const NewsSettings&) const = default;
 };

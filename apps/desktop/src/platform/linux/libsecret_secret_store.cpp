@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <condition_variable>
+#include <thread>
+
 #include "base/try.hpp"
 
 namespace mirevast::platform {
@@ -9,10 +12,15 @@ namespace mirevast::platform {
 namespace {
 
 using Kind = CredentialStoreError::Kind;
+using UnlockClock = std::chrono::steady_clock;
 
 constexpr const char* kServiceAttribute = "service";
 constexpr const char* kEntryAttribute = "entry";
 constexpr const char* kTextContent = "text/plain";
+
+// A prompt dismissed at once (no desktop to show it) is no wait worth telling.
+constexpr auto kFirstWaitTold = std::chrono::milliseconds(500);
+constexpr auto kWaitToldAgain = std::chrono::seconds(3);
 
 // Items are matched by their two attributes alone, not by the schema name, just as an entry is
 // found by its service and name: an item written by another tool with the same attributes is
@@ -50,16 +58,99 @@ CredentialStoreError store_error(const GError& error, std::string_view operation
                                       error.message, g_quark_to_string(error.domain), error.code)};
 }
 
+CredentialStoreError still_locked(std::string_view entry) {
+  return {Kind::no_access, fmt::format("entry \"{}\" lies in a locked keyring", entry)};
+}
+
+// The connection libsecret keeps is bound to the keyring service it first reached: once that
+// service went away, it fails for good, even after the service is back. Dropped, the next try
+// reaches the service as it is now.
+template <typename Operation>
+auto on_a_fresh_connection_when_lost(Operation operation) -> decltype(operation()) {
+  auto result = operation();
+  if (!result && result.error().kind == Kind::unavailable) {
+    secret_service_disconnect();
+    result = operation();
+  }
+  return result;
+}
+
+// The answer of one unlock request.
+struct UnlockRun {
+  bool done = false;
+  gint unlocked = 0;
+  GError* error = nullptr;
+  ~UnlockRun() { g_clear_error(&error); }
+};
+
+void on_unlock_answered(GObject* source, GAsyncResult* result, gpointer data) {
+  auto& run = *static_cast<UnlockRun*>(data);
+  GList* unlocked = nullptr;
+  run.unlocked =
+      secret_service_unlock_finish(SECRET_SERVICE(source), result, &unlocked, &run.error);
+  g_list_free_full(unlocked, g_object_unref);
+  run.done = true;
+}
+
+StoreResult<void> answer_of(const UnlockRun& run) {
+  if (run.error != nullptr) {
+    return std::unexpected(CredentialStoreError{
+        kind_of(*run.error),
+        fmt::format("unlocking the keyring failed: {} ({} {})", run.error->message,
+                    g_quark_to_string(run.error->domain), run.error->code)});
+  }
+  if (run.unlocked == 0) {
+    return std::unexpected(
+        CredentialStoreError{Kind::no_access, "the unlock of the keyring was declined"});
+  }
+  return {};
+}
+
+// The request and its prompt, to the answer, on a main loop of this thread's own. The prompt is
+// never dismissed from here: gnome-keyring 42 aborts when a prompt is dismissed while it shows,
+// and the user's keyring would be gone.
+StoreResult<void> run_unlock(SecretService* service, GList* objects) {
+  GMainContext* context = g_main_context_new();
+  g_main_context_push_thread_default(context);
+  UnlockRun run;
+  secret_service_unlock(service, objects, nullptr, on_unlock_answered, &run);
+  while (!run.done) {
+    g_main_context_iteration(context, TRUE);
+  }
+  g_main_context_pop_thread_default(context);
+  g_main_context_unref(context);
+  return answer_of(run);
+}
+
+std::string wait_text(std::chrono::milliseconds wait) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait).count();
+  return seconds % 60 == 0 ? fmt::format("{} min", seconds / 60) : fmt::format("{} s", seconds);
+}
+
 }  // namespace
 
+struct LibsecretSecretStore::Unlocks {
+  std::mutex mutex;
+  std::condition_variable answered;
+  bool asked = false;         // a prompt is out
+  std::uint64_t answers = 0;  // prompts answered so far
+  StoreResult<void> last_answer;
+  UnlockClock::time_point next_told;
+};
+
 LibsecretSecretStore::LibsecretSecretStore(std::string_view application,
-                                           std::function<std::string()> service)
+                                           std::function<std::string()> service,
+                                           std::chrono::milliseconds unlock_wait)
     : schema_name_(std::string(application) + ".Credential"),
       schema_(make_credential_schema(schema_name_)),
-      resolve_service_(std::move(service)) {}
+      resolve_service_(std::move(service)),
+      unlock_wait_(unlock_wait),
+      unlocks_(std::make_shared<Unlocks>()) {}
 
-LibsecretSecretStore::LibsecretSecretStore(std::string_view application, std::string service)
-    : LibsecretSecretStore(application, [service] { return service; }) {}
+LibsecretSecretStore::LibsecretSecretStore(std::string_view application, std::string service,
+                                           std::chrono::milliseconds unlock_wait)
+    : LibsecretSecretStore(
+          application, [service] { return service; }, unlock_wait) {}
 
 const std::string& LibsecretSecretStore::service() {
   std::call_once(resolved_, [this] { service_ = resolve_service_(); });
@@ -67,6 +158,19 @@ const std::string& LibsecretSecretStore::service() {
 }
 
 StoreResult<std::optional<SecretText>> LibsecretSecretStore::read_entry(std::string_view entry) {
+  return on_a_fresh_connection_when_lost([&] { return read_once(entry); });
+}
+
+StoreResult<void> LibsecretSecretStore::write_entry(std::string_view entry,
+                                                    const SecretText& secret) {
+  return on_a_fresh_connection_when_lost([&] { return write_once(entry, secret); });
+}
+
+StoreResult<void> LibsecretSecretStore::erase_entry(std::string_view entry) {
+  return on_a_fresh_connection_when_lost([&] { return erase_once(entry); });
+}
+
+StoreResult<std::optional<SecretText>> LibsecretSecretStore::read_once(std::string_view entry) {
   MIREVAST_TRY(ItemList items, find_items(entry, SECRET_SEARCH_LOAD_SECRETS));
   if (items.get() == nullptr) {
     return std::optional<SecretText>{};
@@ -88,8 +192,17 @@ StoreResult<std::optional<SecretText>> LibsecretSecretStore::read_entry(std::str
   return std::optional<SecretText>{std::move(secret)};
 }
 
-StoreResult<void> LibsecretSecretStore::write_entry(std::string_view entry,
-                                                    const SecretText& secret) {
+StoreResult<void> LibsecretSecretStore::write_once(std::string_view entry,
+                                                   const SecretText& secret) {
+  {
+    g_autoptr(GError) error = nullptr;
+    Service secret_service(secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error));
+    if (error != nullptr) {
+      return std::unexpected(store_error(*error, "reaching the keyring for", entry));
+    }
+    // libsecret would wait for the unlock of a locked collection without end.
+    MIREVAST_TRY(unlock_default_collection(secret_service.get(), entry));
+  }
   const std::string name(entry);
   const std::string label = fmt::format("{} ({})", entry, service());
   // The binary form keeps the exact bytes; the text form would stop at an embedded zero.
@@ -106,9 +219,10 @@ StoreResult<void> LibsecretSecretStore::write_entry(std::string_view entry,
   return {};
 }
 
-StoreResult<void> LibsecretSecretStore::erase_entry(std::string_view entry) {
-  // A locked item is not deleted, yet libsecret answers as if there had been none: found first,
-  // so that a locked keyring is told and never passes for a sign-out that happened.
+StoreResult<void> LibsecretSecretStore::erase_once(std::string_view entry) {
+  // A locked item is not deleted, yet libsecret answers as if there had been none: found (and
+  // unlocked) first, so that a locked keyring is told and never passes for a sign-out that
+  // happened.
   MIREVAST_TRY(find_items(entry, SECRET_SEARCH_ALL));
   const std::string name(entry);
   g_autoptr(GError) error = nullptr;
@@ -125,29 +239,113 @@ StoreResult<LibsecretSecretStore::ItemList> LibsecretSecretStore::find_items(
     std::string_view entry, SecretSearchFlags flags) {
   const std::string name(entry);
   g_autoptr(GError) error = nullptr;
-  SecretService* secret_service =
-      secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+  Service secret_service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
   if (error != nullptr) {
     return std::unexpected(store_error(*error, "reaching the keyring for", entry));
   }
   g_autoptr(GHashTable) attributes = secret_attributes_build(
       schema(), kServiceAttribute, service().c_str(), kEntryAttribute, name.c_str(), nullptr);
-  ItemList items(secret_service_search_sync(
-      secret_service, schema(), attributes,
-      static_cast<SecretSearchFlags>(flags | SECRET_SEARCH_UNLOCK), nullptr, &error));
-  g_object_unref(secret_service);
-  if (error != nullptr) {
-    return std::unexpected(store_error(*error, "looking up", entry));
-  }
-  // An unlocked item comes first; one still locked after the unlock was asked for (no prompt
-  // could be shown, or the user dismissed it) holds a secret nobody may read now.
+  const std::uint64_t answers_seen = unlock_answers();
+  const auto search = [&]() -> StoreResult<ItemList> {
+    ItemList items(secret_service_search_sync(secret_service.get(), schema(), attributes, flags,
+                                              nullptr, &error));
+    if (error != nullptr) {
+      return std::unexpected(store_error(*error, "looking up", entry));
+    }
+    return items;
+  };
+  MIREVAST_TRY(ItemList items, search());
+  ItemList locked;
   for (GList* item = items.get(); item != nullptr; item = item->next) {
     if (secret_item_get_locked(SECRET_ITEM(item->data)) != FALSE) {
-      return std::unexpected(CredentialStoreError{
-          Kind::no_access, fmt::format("entry \"{}\" lies in a locked keyring", entry)});
+      locked.reset(g_list_prepend(locked.release(), g_object_ref(item->data)));
+    }
+  }
+  if (locked == nullptr) {
+    return items;
+  }
+  MIREVAST_TRY(unlock(secret_service.get(), locked.get(), answers_seen));
+  // Found again, now with their secrets.
+  MIREVAST_TRY(items, search());
+  for (GList* item = items.get(); item != nullptr; item = item->next) {
+    if (secret_item_get_locked(SECRET_ITEM(item->data)) != FALSE) {
+      return std::unexpected(still_locked(entry));
     }
   }
   return items;
+}
+
+StoreResult<void> LibsecretSecretStore::unlock_default_collection(SecretService* secret_service,
+                                                                  std::string_view entry) {
+  const std::uint64_t answers_seen = unlock_answers();
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(SecretCollection) collection = secret_collection_for_alias_sync(
+      secret_service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
+  if (error != nullptr) {
+    return std::unexpected(store_error(*error, "finding the collection for", entry));
+  }
+  // Without a default collection the write itself tells what is wrong.
+  if (collection == nullptr || secret_collection_get_locked(collection) == FALSE) {
+    return {};
+  }
+  GList objects{collection, nullptr, nullptr};
+  return unlock(secret_service, &objects, answers_seen);
+}
+
+std::uint64_t LibsecretSecretStore::unlock_answers() {
+  std::lock_guard lock(unlocks_->mutex);
+  return unlocks_->answers;
+}
+
+StoreResult<void> LibsecretSecretStore::unlock(SecretService* secret_service, GList* objects,
+                                               std::uint64_t answers_seen) {
+  Unlocks& unlocks = *unlocks_;
+  std::unique_lock lock(unlocks.mutex);
+  if (!unlocks.asked && unlocks.answers != answers_seen) {
+    return unlocks.last_answer;
+  }
+  const auto asked = UnlockClock::now();
+  if (!unlocks.asked) {
+    unlocks.asked = true;
+    unlocks.next_told = asked + kFirstWaitTold;
+    // The prompt's answer may come after every caller stopped waiting: the thread holds what it
+    // needs and tells whoever waits then.
+    std::thread([shared = unlocks_, service = SECRET_SERVICE(g_object_ref(secret_service)),
+                 requested = g_list_copy_deep(
+                     objects,
+                     [](gconstpointer object, gpointer) {
+                       return g_object_ref(const_cast<gpointer>(object));
+                     },
+                     nullptr)] {
+      StoreResult<void> answer = run_unlock(service, requested);
+      g_list_free_full(requested, g_object_unref);
+      g_object_unref(service);
+      std::lock_guard answered(shared->mutex);
+      shared->asked = false;
+      ++shared->answers;
+      shared->last_answer = std::move(answer);
+      shared->answered.notify_all();
+    }).detach();
+  }
+  const std::uint64_t answers_before = unlocks.answers;
+  const auto until = asked + unlock_wait_;
+  while (unlocks.answers == answers_before) {
+    const auto now = UnlockClock::now();
+    if (now >= until) {
+      return std::unexpected(CredentialStoreError{
+          Kind::no_access, fmt::format("the keyring was not unlocked within {}; its prompt stays",
+                                       wait_text(unlock_wait_))});
+    }
+    if (now >= unlocks.next_told) {
+      unlocks.next_told = now + kWaitToldAgain;
+      lock.unlock();
+      tell_waiting_for_unlock();
+      lock.lock();
+      continue;
+    }
+    unlocks.answered.wait_until(lock, std::min(until, unlocks.next_told));
+  }
+  return unlocks.last_answer;
 }
 
 }  // namespace mirevast::platform

@@ -61,7 +61,8 @@ class NewsSettingsCommandsTest : public ::testing::Test {
 };
 
 TEST_F(NewsSettingsCommandsTest, AProviderAndItsKeyAreStoredApartAndForgottenTogether) {
-  EXPECT_EQ(call("get_news_settings"), R"({"providerId":null,"hasApiKey":false})");
+  EXPECT_EQ(call("get_news_settings"),
+            R"({"providerId":null,"hasApiKey":false,"keyringError":null})");
   EXPECT_EQ(save("  ", "key"), message("Kein Anbieter ausgewählt."));
   EXPECT_EQ(db.text("SELECT count(*) FROM settings WHERE key = 'news_provider_id'"), "0");
 
@@ -69,11 +70,13 @@ TEST_F(NewsSettingsCommandsTest, AProviderAndItsKeyAreStoredApartAndForgottenTog
   EXPECT_EQ(stored("news_finnhub_api_key"), "fh-1");
   EXPECT_EQ(save("finnhub", "   "), "null");
   EXPECT_EQ(stored("news_finnhub_api_key"), "fh-1");
-  EXPECT_EQ(call("get_news_settings"), R"({"providerId":"finnhub","hasApiKey":true})");
+  EXPECT_EQ(call("get_news_settings"),
+            R"({"providerId":"finnhub","hasApiKey":true,"keyringError":null})");
 
   EXPECT_EQ(call("disconnect_news_provider"), "null");
   EXPECT_EQ(stored("news_finnhub_api_key"), std::nullopt);
-  EXPECT_EQ(call("get_news_settings"), R"({"providerId":null,"hasApiKey":false})");
+  EXPECT_EQ(call("get_news_settings"),
+            R"({"providerId":null,"hasApiKey":false,"keyringError":null})");
   EXPECT_EQ(call("disconnect_news_provider"), "null");
   EXPECT_EQ(db.text("SELECT value FROM settings WHERE key = 'news_provider_id'"), "");
 }
@@ -88,7 +91,11 @@ TEST_F(NewsSettingsCommandsTest, ArgumentsAreRequiredTextsAndTheKeyLeavesNoTrace
                  .dump()));
   // The choice itself was stored before the key failed.
   EXPECT_EQ(db.text("SELECT value FROM settings WHERE key = 'news_provider_id'"), "finnhub");
-  EXPECT_EQ(call("get_news_settings"), R"({"providerId":"finnhub","hasApiKey":false})");
+  // Whether a key is stored is unknown while the keyring cannot be read, and the settings say why.
+  EXPECT_EQ(call("get_news_settings"), (Json{{"providerId", "finnhub"},
+                                             {"hasApiKey", false},
+                                             {"keyringError", platform::kCredentialUnreachableText}}
+                                            .dump()));
   EXPECT_EQ(call("disconnect_news_provider"), "null");
 }
 

@@ -51,18 +51,20 @@ TEST(Credentials, HintShowsTheLastFourWholeCharactersOfLongerKeysOnly) {
   }
 }
 
-TEST(Credentials, StatusReportsAFailingStoreAsNoKey) {
+TEST(Credentials, StatusReportsAFailingStoreAsNoKeyThatCouldNotBeRead) {
   MemorySecretStore store;
   EXPECT_EQ(provider_key_status(store, "openai"),
-            (ProviderKeyStatus{"openai", false, std::nullopt}));
+            (ProviderKeyStatus{"openai", false, std::nullopt, std::nullopt}));
 
   ASSERT_TRUE(store_provider_api_key(store, "openai", SecretText("sk-0123456789")).has_value());
-  EXPECT_EQ(provider_key_status(store, "openai"), (ProviderKeyStatus{"openai", true, "6789"}));
+  EXPECT_EQ(provider_key_status(store, "openai"),
+            (ProviderKeyStatus{"openai", true, "6789", std::nullopt}));
   EXPECT_EQ(api_key_last4(store, "openai"), "6789");
 
   store.set_available(false);
   EXPECT_EQ(provider_key_status(store, "openai"),
-            (ProviderKeyStatus{"openai", false, std::nullopt}));
+            (ProviderKeyStatus{"openai", false, std::nullopt,
+                               platform::CredentialStoreError::Kind::unavailable}));
   EXPECT_EQ(api_key_last4(store, "openai"), std::nullopt);
 }
 

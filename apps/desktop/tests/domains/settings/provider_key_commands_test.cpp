@@ -34,11 +34,13 @@ constexpr std::string_view kTooLongFailure =
     R"(haben, sein Name höchstens 513."})";
 
 std::string status_text(std::string_view provider, bool configured,
-                        std::optional<std::string> last4) {
+                        std::optional<std::string> last4,
+                        std::optional<std::string_view> keyring_error = std::nullopt) {
   Json status = Json::object();
   status["provider"] = provider;
   status["configured"] = configured;
   status["last4"] = last4 ? Json(*last4) : Json(nullptr);
+  status["keyringError"] = keyring_error ? Json(*keyring_error) : Json(nullptr);
   return status.dump();
 }
 
@@ -55,15 +57,8 @@ class ProviderKeyCommandsTest : public ::testing::Test {
  protected:
   ProviderKeyCommandsTest() { state.secrets = store; }
 
-  // Dispatches and insists on an answer before the dispatch returns.
   commands::Outcome call(std::string_view name, Json args) {
-    std::optional<commands::Outcome> answer =
-        commands.answered_during_dispatch(name, std::move(args));
-    if (!answer) {
-      ADD_FAILURE() << name << " did not answer during the dispatch";
-      return commands::refusal("no answer");
-    }
-    return std::move(*answer);
+    return commands.outcome(name, std::move(args));
   }
 
   std::optional<std::string> stored(std::string_view entry) {
@@ -192,7 +187,7 @@ TEST_F(ProviderKeyCommandsTest, AFailingStoreGivesTheCredentialErrorButStatusSti
   EXPECT_EQ(text_of(call("delete_provider_api_key", {{"provider", "openai"}})),
             kKeyCredentialFailure);
   EXPECT_EQ(text_of(call("get_provider_status", {{"provider", "openai"}})),
-            status_text("openai", false, std::nullopt));
+            status_text("openai", false, std::nullopt, platform::kCredentialUnreachableText));
   store->set_available(true);
   EXPECT_EQ(stored("openai_api_key"), "sk-kept-1234");
 }

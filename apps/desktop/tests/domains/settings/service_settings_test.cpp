@@ -7,6 +7,7 @@
 
 #include "db/settings_store.hpp"
 #include "domains/settings/credentials.hpp"
+#include "platform/credential_error_text.hpp"
 #include "support/memory_secret_store.hpp"
 #include "support/test_database.hpp"
 
@@ -76,11 +77,14 @@ TEST_F(ServiceSettingsTest, AFailingStoreReadsAsNotStoredAndTheJsonHoldsNoSecret
   put("shopify_client_id", "client-7");
   ShopifyAppSettings shop = loaded(load_shopify_app_settings(db.handle(), secrets));
   EXPECT_EQ(shop, (ShopifyAppSettings{"", "client-7", true}));
-  EXPECT_EQ(base::record_json(shopify_app_settings_form(), shop).dump(),
-            R"({"shopDomain":"","clientId":"client-7","hasClientSecret":true})");
+  EXPECT_EQ(
+      base::record_json(shopify_app_settings_form(), shop).dump(),
+      R"({"shopDomain":"","clientId":"client-7","hasClientSecret":true,"keyringError":null})");
 
   secrets.set_available(false);
-  EXPECT_FALSE(loaded(load_shopify_app_settings(db.handle(), secrets)).has_client_secret);
+  const ShopifyAppSettings away = loaded(load_shopify_app_settings(db.handle(), secrets));
+  EXPECT_FALSE(away.has_client_secret);
+  EXPECT_EQ(away.keyring_error, platform::kCredentialUnreachableText);
   put("news_provider_id", "finnhub");
   EXPECT_FALSE(loaded(load_news_settings(db.handle(), secrets)).has_api_key);
 }

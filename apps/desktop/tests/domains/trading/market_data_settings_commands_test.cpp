@@ -43,13 +43,13 @@ class MarketDataSettingsTest : public ::testing::Test {
 
 TEST_F(MarketDataSettingsTest, ModeProviderAndKeyAreStoredApart) {
   EXPECT_EQ(call("get_market_data_settings"),
-            R"({"mode":"estimated","providerId":null,"hasApiKey":false})");
+            R"({"mode":"estimated","providerId":null,"hasApiKey":false,"keyringError":null})");
   EXPECT_EQ(call("save_market_data_settings",
                  {{"mode", "real"}, {"providerId", "databento"}, {"apiKey", "  k1  "}}),
             "null");
   EXPECT_EQ(stored("market_data_databento_api_key"), "  k1  ");
   EXPECT_EQ(call("get_market_data_settings"),
-            R"({"mode":"real","providerId":"databento","hasApiKey":true})");
+            R"({"mode":"real","providerId":"databento","hasApiKey":true,"keyringError":null})");
 
   // Blanks keep the earlier key; another provider finds none of its own.
   EXPECT_EQ(call("save_market_data_settings",
@@ -60,13 +60,13 @@ TEST_F(MarketDataSettingsTest, ModeProviderAndKeyAreStoredApart) {
                  {{"mode", "estimated"}, {"providerId", "polygon"}, {"apiKey", nullptr}}),
             "null");
   EXPECT_EQ(call("get_market_data_settings"),
-            R"({"mode":"estimated","providerId":"polygon","hasApiKey":false})");
+            R"({"mode":"estimated","providerId":"polygon","hasApiKey":false,"keyringError":null})");
 
   // Without a provider the key is not stored anywhere.
   EXPECT_EQ(call("save_market_data_settings", {{"mode", "real"}, {"apiKey", "k2"}}), "null");
   EXPECT_EQ(stored("market_data__api_key"), std::nullopt);
   EXPECT_EQ(call("get_market_data_settings"),
-            R"({"mode":"real","providerId":null,"hasApiKey":false})");
+            R"({"mode":"real","providerId":null,"hasApiKey":false,"keyringError":null})");
   EXPECT_EQ(db.text("SELECT value FROM settings WHERE key = 'market_data_provider_id'"), "");
 }
 
@@ -79,7 +79,7 @@ TEST_F(MarketDataSettingsTest, OnlyTheExactModesAreTakenAndARefusalWritesNothing
   EXPECT_EQ(db.text("SELECT count(*) FROM settings WHERE key LIKE 'market_data_%'"), "0");
   db.exec("INSERT INTO settings (key, value) VALUES ('market_data_mode', 'REAL')");
   EXPECT_EQ(call("get_market_data_settings"),
-            R"({"mode":"estimated","providerId":null,"hasApiKey":false})");
+            R"({"mode":"estimated","providerId":null,"hasApiKey":false,"keyringError":null})");
 }
 
 TEST_F(MarketDataSettingsTest, AStoreThatFailsIsReportedOnSaveAndReadsAsNoKey) {
@@ -88,7 +88,11 @@ TEST_F(MarketDataSettingsTest, AStoreThatFailsIsReportedOnSaveAndReadsAsNoKey) {
             "null");
   store->set_available(false);
   EXPECT_EQ(call("get_market_data_settings"),
-            R"({"mode":"real","providerId":"databento","hasApiKey":false})");
+            (Json{{"mode", "real"},
+                  {"providerId", "databento"},
+                  {"hasApiKey", false},
+                  {"keyringError", platform::kCredentialUnreachableText}}
+                 .dump()));
   EXPECT_EQ(call("save_market_data_settings",
                  {{"mode", "estimated"}, {"providerId", "databento"}, {"apiKey", "k2"}}),
             (Json{{"message", platform::kCredentialUnreachableText}, {"code", "keyring_unusable"}}

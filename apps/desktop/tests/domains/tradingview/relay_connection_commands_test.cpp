@@ -34,7 +34,7 @@ TEST_F(Connection, SettingsAreStoredNormalisedAndReadBackWithFlags) {
       "null");
   EXPECT_EQ(call("get_tradingview_settings"),
             R"({"relayBaseUrl":"https://relay.example:8443/base","integrationId":"",)"
-            R"("hasAdminKey":true,"hasIntegrationSecret":false})");
+            R"("hasAdminKey":true,"hasIntegrationSecret":false,"keyringError":null})");
   EXPECT_EQ(stored(*store, "tradingview_admin_key_api_key"), "  k1  ");  // as typed
   EXPECT_EQ(call("get_tradingview_status"), R"("setup_required")");
   EXPECT_EQ(call("get_tradingview_connection"), "null");

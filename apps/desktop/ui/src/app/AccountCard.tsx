@@ -11,7 +11,18 @@ export function AccountCard() {
   const { t } = useTranslation("shell");
   const email = useSessionStore((s) => s.email);
   const displayName = useSessionStore((s) => s.displayName);
-  const name = accountName(displayName, email) ?? t("account.noAccount");
+  const keyringTrouble = useSessionStore((s) => s.keyringTrouble);
+  const known = accountName(displayName, email);
+  // Who is signed in is unknown while the keyring cannot be read: the card says why, not "nobody".
+  if (!known && keyringTrouble) {
+    return (
+      <div className="mv-account" title={keyringTrouble.text}>
+        <span className="mv-account__name">{t("account.unknown")}</span>
+        <span className="mv-account__why">{t(keyringTrouble.unreachable ? "account.keyringUnreachable" : "account.keyringLocked")}</span>
+      </div>
+    );
+  }
+  const name = known ?? t("account.noAccount");
   return (
     <div className="mv-account">
       <span className="mv-account__name" title={name}>

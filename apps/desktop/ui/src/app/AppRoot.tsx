@@ -4,6 +4,7 @@ import { api } from "../client/api";
 import { useSessionStore } from "../client/sessionStore";
 import { applySettingsLanguage } from "../texts/language";
 import { ErrorBoundary } from "./errors/ErrorBoundary";
+import { KeyringWaitNotice } from "./KeyringWaitNotice";
 import { reportClientError } from "./errors/reportClientError";
 import { isWelcomeShown } from "./onboarding/onboardingFlags";
 import { WelcomeSplash } from "./onboarding/WelcomeSplash";
@@ -42,6 +43,7 @@ export function AppRoot({ router }: { router: Router }) {
   return (
     <ErrorBoundary scope="app" label="Mirevast" onError={reportClientError}>
       <Boot router={router} />
+      <KeyringWaitNotice />
     </ErrorBoundary>
   );
 }

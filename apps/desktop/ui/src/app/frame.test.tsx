@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { followKeyringState, keyringStateEvent } from "../client/keyringState";
 import { useSessionStore } from "../client/sessionStore";
 import { LineIcon } from "../components/LineIcon";
 import { installFakeTransport } from "../testing/fakeTransport";
@@ -134,6 +135,47 @@ describe("the frame", () => {
       fireEvent.keyDown(window, { key: "F11", repeat: true });
     });
     expect(request).toHaveBeenCalledOnce();
+  });
+});
+
+describe("a keyring that cannot be used", () => {
+  const unreachable = "Der Schlüsselbund (Secret Service) ist nicht erreichbar. Prüfe, ob er in deiner Sitzung läuft.";
+  const locked = "Der Schlüsselbund (Secret Service) ist gesperrt oder verweigert den Zugriff. Entsperre ihn.";
+
+  it.each([
+    [unreachable, "Schlüsselbund nicht erreichbar"],
+    [locked, "Schlüsselbund gesperrt"],
+  ])("is told in the account box, and the account shows once the keyring answers again", async (message, shown) => {
+    let away = true;
+    bridge = installFakeTransport({
+      get_runtime_mode: () => "production_cloud",
+      get_cloud_session_status: () => {
+        if (away) throw { message, code: "keyring_unusable" };
+        return { cloudEnabled: true, authenticated: true, email: "anna@example.de" };
+      },
+    });
+    const stop = followKeyringState();
+    renderFrame("", []);
+    const card = (await screen.findByText(shown)).closest(".mv-account") as HTMLElement;
+    expect(card.title).toBe(message);
+    expect(card.textContent).toBe(`Konto unbekannt${shown}`);
+    away = false;
+    act(() => bridge.emit(keyringStateEvent, { state: "usable", message: null }));
+    await screen.findByText("anna");
+    stop();
+  });
+
+  it("waiting for its unlock is told over the boot screen until it ends", async () => {
+    const waiting = "Der Schlüsselbund (Secret Service) ist gesperrt: Mirevast wartet bis zu 2 Minuten darauf.";
+    bridge = installFakeTransport({ get_runtime_mode: () => new Promise(() => {}) });
+    const stop = followKeyringState();
+    renderFrame("", []);
+    act(() => bridge.emit(keyringStateEvent, { state: "waiting", message: waiting }));
+    expect(screen.getByRole("status").textContent).toBe(waiting);
+    expect(document.querySelector(".mv-boot")).toBeTruthy();
+    act(() => bridge.emit(keyringStateEvent, { state: "locked", message: locked }));
+    expect(screen.queryByRole("status")).toBeNull();
+    stop();
   });
 });
 

@@ -42,5 +42,9 @@ export const isConversationGone = (error: unknown) => errorCode(error) === "conv
 export const isCloudUnreachable = (error: unknown) => rawMessage(error).includes("Cloud nicht erreichbar");
 // The keyring cannot be reached or is locked: its text says so and what to do.
 export const isKeyringUnusable = (error: unknown) => errorCode(error) === "keyring_unusable";
+// Of those, the keyring that cannot be reached at all (the back end's text says it with these words).
+export const isKeyringUnreachable = (error: unknown) => isKeyringUnusable(error) && rawMessage(error).includes("nicht erreichbar");
+// A write found the disk full: its text says to make room first.
+export const isDiskFull = (error: unknown) => errorCode(error) === "disk_full";
 // The database is damaged: its text names the way to the newest backup.
 export const isDatabaseDamaged = (error: unknown) => errorCode(error) === "database_damaged";

@@ -1,6 +1,7 @@
 import { create } from "zustand";
 import { useDomainStore } from "../refresh/domainStore";
 import { api } from "./api";
+import { errorMessage, isKeyringUnreachable, isKeyringUnusable } from "./errors";
 import { accountScopeOf, useChatStore } from "./chat/chatStore";
 import type { CloudSessionStatus, RuntimeMode } from "./types";
 
@@ -34,6 +35,9 @@ interface SessionState {
   runtimeMode: RuntimeMode | null;
   email: string | null;
   displayName: string | null;
+  // Why the session could not be read from the keyring, and whether it could not be reached or
+  // refused: who is signed in is then unknown.
+  keyringTrouble: { text: string; unreachable: boolean } | null;
   booted: boolean;
   checkBootStatus: () => Promise<void>;
   // Every read of the cloud session hands the signed-in address over here.
@@ -46,10 +50,18 @@ interface SessionState {
 
 let sessionReads = 0;
 
+// A keyring that cannot be read leaves the signed-in account unknown, not absent.
+function noteKeyringTrouble(error: unknown): void {
+  if (isKeyringUnusable(error)) {
+    useSessionStore.setState({ keyringTrouble: { text: errorMessage(error), unreachable: isKeyringUnreachable(error) } });
+  }
+}
+
 export const useSessionStore = create<SessionState>()((set, get) => ({
   runtimeMode: null,
   email: null,
   displayName: null,
+  keyringTrouble: null,
   booted: false,
   // The frame opens whatever the answers; when either call fails nothing else changes.
   checkBootStatus: async () => {
@@ -57,19 +69,23 @@ export const useSessionStore = create<SessionState>()((set, get) => ({
       const [runtimeMode, status] = await Promise.all([api.getRuntimeMode(), api.getCloudSessionStatus()]);
       noteSessionStatus(status);
       set(status.authenticated && status.email ? { runtimeMode, email: status.email } : { runtimeMode });
-    } catch {
+    } catch (error) {
       // Nothing else changes.
+      noteKeyringTrouble(error);
     } finally {
       set({ booted: true });
     }
   },
   takeSessionStatus: (status) => {
     noteSessionStatus(status);
-    set({ email: status.authenticated ? (status.email ?? null) : null });
+    set({ email: status.authenticated ? (status.email ?? null) : null, keyringTrouble: null });
   },
   recheckSession: async () => {
     const read = ++sessionReads;
-    const status = await api.getCloudSessionStatus().catch(() => null);
+    const status = await api.getCloudSessionStatus().catch((error: unknown) => {
+      if (read === sessionReads) noteKeyringTrouble(error);
+      return null;
+    });
     if (status && read === sessionReads) get().takeSessionStatus(status);
   },
   // The account is forgotten here even when the back end could not sign out.

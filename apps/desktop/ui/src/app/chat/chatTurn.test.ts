@@ -146,6 +146,7 @@ describe("the chat turn controller", () => {
   it.each([
     ["keyring_unusable", "Der Schlüsselbund (Secret Service) ist gesperrt oder verweigert den Zugriff. Entsperre ihn."],
     ["database_damaged", "Die Datenbank /x/kelmaro.db ist beschädigt: … Backup wiederherstellen …"],
+    ["disk_full", "Auf dem Datenträger ist kein Speicherplatz mehr frei. Gib Speicherplatz frei und versuche es erneut."],
   ])("shows the text of a failure %s, which says what to do", async (code, text) => {
     const back = backEnd();
     const { turn } = controller();

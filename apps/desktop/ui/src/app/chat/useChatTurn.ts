@@ -8,6 +8,7 @@ import {
   isCloudUnreachable,
   isConversationGone,
   isDatabaseDamaged,
+  isDiskFull,
   isKeyringUnusable,
   isTokenRefused,
 } from "../../client/errors";
@@ -47,7 +48,8 @@ const cloudUnavailable = "cloud_unavailable";
 
 const store = () => useChatStore.getState();
 // Failures of the turn whose own text says what to do: the one for a failed turn would not.
-const toldAsItIs = (error: unknown) => isTokenRefused(error) || isKeyringUnusable(error) || isDatabaseDamaged(error);
+const toldAsItIs = (error: unknown) =>
+  isTokenRefused(error) || isKeyringUnusable(error) || isDatabaseDamaged(error) || isDiskFull(error);
 const inAccount = (scope: string) => store().accountScope === scope;
 const loadConversations = (scope: string) =>
   api.listConversations().then(

@@ -1,4 +1,5 @@
 import { api } from "../../client/api";
+import { clearTypedSecrets } from "./typedSecrets";
 
 export interface ClientErrorReport {
   label: string | null;
@@ -6,7 +7,10 @@ export interface ClientErrorReport {
   stack: string;
 }
 
-// Reporting must never add a second failure to the first one.
+// Reporting must never add a second failure to the first one. Nothing typed into a password
+// field leaves the page with it.
 export function reportClientError(report: ClientErrorReport): void {
-  api.recordClientError(report.label ?? null, report.message, report.stack).catch(() => undefined);
+  api
+    .recordClientError(report.label ?? null, clearTypedSecrets(report.message), clearTypedSecrets(report.stack))
+    .catch(() => undefined);
 }

@@ -15,6 +15,8 @@ export interface ProviderKeyStatus {
   provider: string;
   configured: boolean;
   last4: string | null;
+  // Why the keyring could not be read: whether a key is stored is then unknown.
+  keyringError?: string | null;
 }
 
 export interface ConnectionTestResult {

@@ -7,6 +7,7 @@ import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
 import { bumpDomains } from "../../../refresh/domainStore";
 import { settingsApi, useProviderStatus } from "../api";
+import { SettingError } from "../SettingError";
 import { keyTestOutcome } from "./connectionBadge";
 
 type Busy = "saving" | "testing" | "deleting" | null;
@@ -22,6 +23,7 @@ export function ProviderKeyCard({ provider, active }: { provider: "anthropic" | 
   const label = t(`keys.${provider}.label`);
 
   const configured = status?.configured === true;
+  const unreadable = status?.keyringError ?? null;
   const run = async (kind: Exclude<Busy, null>, action: () => Promise<void>) => {
     setBusy(kind);
     try {
@@ -57,11 +59,12 @@ export function ProviderKeyCard({ provider, active }: { provider: "anthropic" | 
     <Card className="mv-settings-card">
       <div className="mv-settings-card__head">
         <h4 className="mv-settings-card__title">{label}</h4>
-        <Badge tone={configured ? "success" : "neutral"}>
-          {configured ? t("keys.configured", { last4: status?.last4 ?? "" }) : t("keys.notConfigured")}
+        <Badge tone={configured ? "success" : unreadable ? "warning" : "neutral"}>
+          {configured ? t("keys.configured", { last4: status?.last4 ?? "" }) : unreadable ? t("keys.unknown") : t("keys.notConfigured")}
         </Badge>
       </div>
       <p className="mv-settings-card__description">{t(`keys.${provider}.description`)}</p>
+      <SettingError error={unreadable} />
       <div className="mv-settings-inline">
         <label className="mv-settings-field">
           {t("keys.keyLabel", { provider: label })}

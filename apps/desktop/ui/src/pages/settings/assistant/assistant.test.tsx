@@ -92,6 +92,17 @@ describe("the provider cards", () => {
     expect(field).toHaveProperty("value", "");
   });
 
+  it("says that a keyring which cannot be read leaves the key unknown, not absent", async () => {
+    const unreachable = "Der Schlüsselbund (Secret Service) ist nicht erreichbar. Prüfe, ob er in deiner Sitzung läuft.";
+    renderAssistant({
+      get_provider_status: ({ provider }) => ({ provider, configured: false, last4: null, keyringError: unreachable }),
+    });
+    const card = (await screen.findByLabelText("API-Schlüssel für OpenAI")).closest(".mv-card") as HTMLElement;
+    expect(within(card).getByText("Unbekannt: Schlüsselbund nicht lesbar")).toBeTruthy();
+    expect(within(card).getByRole("alert").textContent).toBe(unreachable);
+    expect(within(card).queryByText("Nicht konfiguriert")).toBeNull();
+  });
+
   it("saves the primary provider with the other fields unchanged", async () => {
     let stored = providerSettings;
     const { calls } = renderAssistant({

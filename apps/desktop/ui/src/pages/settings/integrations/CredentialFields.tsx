@@ -1,25 +1,37 @@
 import { useTranslation } from "react-i18next";
 import { Button } from "../../../components/Button";
 import { Input } from "../../../components/Input";
+import { SettingError } from "../SettingError";
 
 // The secret of a connection card's app: a password field whose label says when a stored secret
-// is kept by leaving it blank.
-export function SecretField(props: { label: string; placeholder: string; stored: boolean; value: string; onChange: (value: string) => void }) {
+// is kept by leaving it blank, and why it is unknown whether one is stored when the keyring could
+// not be read (`unreadable`).
+export function SecretField(props: {
+  label: string;
+  placeholder: string;
+  stored: boolean;
+  unreadable?: string | null;
+  value: string;
+  onChange: (value: string) => void;
+}) {
   const { t } = useTranslation("settingsIntegrations");
   return (
-    <label className="mv-settings-field">
-      <span>
-        {props.label}
-        {props.stored && ` ${t("keptIfBlank")}`}
-      </span>
-      <Input
-        type="password"
-        autoComplete="off"
-        placeholder={props.placeholder}
-        value={props.value}
-        onChange={(event) => props.onChange(event.target.value)}
-      />
-    </label>
+    <>
+      <SettingError error={props.unreadable ?? null} />
+      <label className="mv-settings-field">
+        <span>
+          {props.label}
+          {props.stored && ` ${t("keptIfBlank")}`}
+        </span>
+        <Input
+          type="password"
+          autoComplete="off"
+          placeholder={props.placeholder}
+          value={props.value}
+          onChange={(event) => props.onChange(event.target.value)}
+        />
+      </label>
+    </>
   );
 }
 

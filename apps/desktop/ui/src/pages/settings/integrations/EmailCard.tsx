@@ -8,6 +8,7 @@ import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
 import { bumpDomains } from "../../../refresh/domainStore";
 import { settingsApi, useProviderStatus } from "../api";
+import { SettingError } from "../SettingError";
 
 const provider = "resend";
 
@@ -55,6 +56,7 @@ export function EmailCard() {
   };
 
   const configured = status?.configured ?? false;
+  const unreadable = status?.keyringError ?? null;
   const canTest = configured || cloudEnabled;
   return (
     <Card className="mv-settings-card">
@@ -62,11 +64,14 @@ export function EmailCard() {
         <h4 className="mv-settings-card__title">{t("email.title")}</h4>
         {configured ? (
           <Badge tone="success">{t("email.configured", { last4: status?.last4 ?? "" })}</Badge>
+        ) : unreadable ? (
+          <Badge tone="warning">{t("email.unknown")}</Badge>
         ) : (
           <Badge>{t("email.notConfigured")}</Badge>
         )}
       </div>
       <p className="mv-settings-card__description">{t("email.description")}</p>
+      <SettingError error={unreadable} />
       <label className="mv-settings-field">
         <span>{t("email.apiKey")}</span>
         <Input type="password" autoComplete="off" placeholder={t("email.apiKeyPlaceholder")} value={key} onChange={(event) => setKey(event.currentTarget.value)} />

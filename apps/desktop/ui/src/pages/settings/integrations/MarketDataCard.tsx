@@ -87,6 +87,7 @@ export function MarketDataCard() {
             label={t("marketData.apiKey")}
             placeholder={t("marketData.apiKeyPlaceholder")}
             stored={settings.hasApiKey}
+            unreadable={settings.keyringError}
             value={key}
             onChange={setKey}
           />

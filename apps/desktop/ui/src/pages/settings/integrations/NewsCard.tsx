@@ -7,6 +7,7 @@ import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
 import { Select } from "../../../components/Select";
 import { bumpDomains } from "../../../refresh/domainStore";
+import { SettingError } from "../SettingError";
 import { tradingApi, useNewsProviders, useNewsSettings, type NewsSettings } from "./tradingApi";
 
 const noSettings: NewsSettings = { providerId: null, hasApiKey: false };
@@ -87,6 +88,7 @@ export function NewsCard() {
         </Select>
       </label>
       {choice && !choice.implemented && <p className="mv-settings-muted">{t("news.notImplemented")}</p>}
+      <SettingError error={settings.keyringError ?? null} />
       <label className="mv-settings-field">
         <span>
           {t("news.apiKey")}

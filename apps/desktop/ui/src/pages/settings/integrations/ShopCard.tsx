@@ -113,7 +113,7 @@ export function ShopCard() {
             <span>{text("clientIdLabel")}</span>
             <Input placeholder="API key" value={clientId} onChange={(event) => setClientId(event.target.value)} />
           </label>
-          <SecretField label={text("secretLabel")} placeholder="API secret key" stored={settings?.hasClientSecret === true} value={secret} onChange={setSecret} />
+          <SecretField label={text("secretLabel")} placeholder="API secret key" stored={settings?.hasClientSecret === true} unreadable={settings?.keyringError} value={secret} onChange={setSecret} />
           <SaveAndConnect
             busy={busy}
             canConnect={canConnect}

@@ -141,6 +141,7 @@ export function SocialCard({ platform }: { platform: SocialPlatform }) {
             label={own("secretLabel")}
             placeholder={own("secretPlaceholder")}
             stored={settings?.hasClientSecret === true}
+            unreadable={settings?.keyringError}
             value={secret}
             onChange={setSecret}
           />

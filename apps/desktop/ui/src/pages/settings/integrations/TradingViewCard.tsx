@@ -6,6 +6,7 @@ import { Button } from "../../../components/Button";
 import { Card } from "../../../components/Card";
 import { Input } from "../../../components/Input";
 import { bumpDomains } from "../../../refresh/domainStore";
+import { SettingError } from "../SettingError";
 import { useDomainQuery } from "../../../refresh/useDomainQuery";
 import { localTime } from "./localTime";
 import { SetupPanel } from "./SetupPanel";
@@ -171,6 +172,7 @@ export function TradingViewCard() {
               onChange={(event) => setUrl(event.target.value)}
             />
           </label>
+          <SettingError error={settings?.keyringError ?? null} />
           <label className="mv-settings-field">
             <span>
               {t("bridge.adminKey")}

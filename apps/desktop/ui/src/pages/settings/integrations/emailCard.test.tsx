@@ -76,6 +76,17 @@ describe("the e-mail card", () => {
     expect(screen.getByRole("button", { name: "Test-E-Mail senden" })).toBeTruthy();
   });
 
+  it("says that a keyring which cannot be read leaves the key unknown, not absent", async () => {
+    const unreachable = "Der Schlüsselbund (Secret Service) ist nicht erreichbar. Prüfe, ob er in deiner Sitzung läuft.";
+    renderCard(false, () => null, false, {
+      get_provider_status: () => ({ provider: "resend", configured: false, last4: null, keyringError: unreachable }),
+    });
+    const card = (await screen.findByText("Resend (E-Mail)")).closest(".mv-settings-card") as HTMLElement;
+    await within(card).findByText("Unbekannt: Schlüsselbund nicht lesbar");
+    expect(within(card).getByRole("alert").textContent).toBe(unreachable);
+    expect(within(card).queryByText("Nicht konfiguriert")).toBeNull();
+  });
+
   it("offers the test without a key of the user's own while the cloud sends it", async () => {
     const send = vi.fn(() => null);
     const { calls } = renderCard(false, send);

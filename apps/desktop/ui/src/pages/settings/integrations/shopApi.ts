@@ -7,6 +7,7 @@ export interface ShopSettings {
   shopDomain: string;
   clientId: string;
   hasClientSecret: boolean;
+  keyringError?: string | null;
 }
 
 export interface ShopConnection {

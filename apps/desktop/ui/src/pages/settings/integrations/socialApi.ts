@@ -19,6 +19,7 @@ export type ConnectionStatus = (typeof connectionStatuses)[number];
 export interface SocialSettings {
   id: string;
   hasClientSecret: boolean;
+  keyringError?: string | null;
 }
 
 export interface SocialConnection {
@@ -63,7 +64,11 @@ const names = {
 export const socialApi = {
   async getSettings(platform: SocialPlatform): Promise<SocialSettings> {
     const answer = await invoke<Record<string, unknown>>(names[platform].settings);
-    return { id: String(answer[idKey[platform]] ?? ""), hasClientSecret: answer.hasClientSecret === true };
+    return {
+      id: String(answer[idKey[platform]] ?? ""),
+      hasClientSecret: answer.hasClientSecret === true,
+      keyringError: typeof answer.keyringError === "string" ? answer.keyringError : null,
+    };
   },
   saveCredentials: (platform: SocialPlatform, id: string, clientSecret: string | null) =>
     invoke<null>(names[platform].save, { [idKey[platform]]: id, clientSecret }),

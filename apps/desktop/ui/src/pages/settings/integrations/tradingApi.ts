@@ -6,9 +6,11 @@ import { useDomainQuery } from "../../../refresh/useDomainQuery";
 // secrets only ever go to the back end; what comes back are flags, except the secret of a new
 // integration, answered once by connecting or rotating.
 
+// `keyringError`: why the keyring could not be read, which leaves unknown whether a key is stored.
 export interface NewsSettings {
   providerId: string | null;
   hasApiKey: boolean;
+  keyringError?: string | null;
 }
 
 export interface NewsProvider {
@@ -23,6 +25,7 @@ export interface MarketDataSettings {
   mode: MarketDataMode;
   providerId: string | null;
   hasApiKey: boolean;
+  keyringError?: string | null;
 }
 
 export interface OrderflowProvider {
@@ -36,6 +39,7 @@ export interface RelaySettings {
   integrationId: string;
   hasAdminKey: boolean;
   hasIntegrationSecret: boolean;
+  keyringError?: string | null;
 }
 
 export interface RelayConnection {

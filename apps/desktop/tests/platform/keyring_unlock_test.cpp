@@ -1,0 +1,190 @@
+// The Secret Service store on a keyring daemon of the test's own whose login collection is
+// locked, with the desktop's real unlock prompt on a display of the test's own: the store asks
+// for the unlock, says within a second that it waits, and goes on once the user unlocks; a
+// declined prompt is told at once, an unanswered one at the end of the wait, and stays for the
+// user; callers meeting the lock at once share one prompt. A keyring service that went away and
+// came back is used again by the same store.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/linux/libsecret_secret_store.hpp"
+#include "support/private_keyring.hpp"
+#include "support/x_desktop.hpp"
+
+namespace mirevast::platform {
+namespace {
+
+using testing::PrivateKeyring;
+using Kind = CredentialStoreError::Kind;
+using namespace std::chrono_literals;
+using TestClock = std::chrono::steady_clock;
+
+constexpr std::string_view kApplication = "com.kelmaro.app";
+constexpr std::string_view kEntry = "openai_api_key";
+constexpr std::string_view kSecret = "sk-test-0123456789";
+
+// The states the store told, with when.
+class StatesHeard {
+ public:
+  void listen(SecretStore& store) {
+    store.observe_state([this](KeyringState state) {
+      std::lock_guard lock(mutex_);
+      heard_.push_back({state, TestClock::now()});
+    });
+  }
+  std::optional<TestClock::duration> first(KeyringState state, TestClock::time_point since) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [told, at] : heard_) {
+      if (told == state) {
+        return at - since;
+      }
+    }
+    return std::nullopt;
+  }
+  KeyringState last() {
+    std::lock_guard lock(mutex_);
+    return heard_.empty() ? KeyringState::usable : heard_.back().state;
+  }
+
+ private:
+  struct Heard {
+    KeyringState state;
+    TestClock::time_point at;
+  };
+  std::mutex mutex_;
+  std::vector<Heard> heard_;
+};
+
+std::string service_name() {
+  return "com.kelmaro.app.unlock-" + std::to_string(getpid());
+}
+
+// A display with the keyring's prompt on it, the keyring locked over an entry the store wrote.
+class KeyringUnlockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (auto why = testing::x_desktop_unavailable()) {
+      GTEST_SKIP() << *why;
+    }
+    desktop_.emplace(testing::WindowManager::none);
+    keyring_.emplace(desktop_->display());
+    // This process's store reaches the test's keyring; it has reached no other yet.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", keyring_->address().c_str(), 1);
+  }
+
+  LibsecretSecretStore& store_with_wait(std::chrono::milliseconds wait) {
+    store_.emplace(kApplication, service_name(), wait);
+    EXPECT_TRUE(store_->set(kEntry, SecretText(kSecret)).has_value());
+    heard_.listen(*store_);
+    keyring_->lock();
+    return *store_;
+  }
+
+  std::future<StoreResult<std::optional<SecretText>>> read_later() {
+    return std::async(std::launch::async, [this] { return store_->get(kEntry); });
+  }
+
+  std::optional<testing::XDesktop> desktop_;
+  std::optional<PrivateKeyring> keyring_;
+  std::optional<LibsecretSecretStore> store_;
+  StatesHeard heard_;
+};
+
+TEST_F(KeyringUnlockTest, TheStoreSaysItWaitsForTheUnlockAndGoesOnOnceTheUserUnlocks) {
+  store_with_wait(LibsecretSecretStore::kLongestUnlockWait);
+  const auto asked = TestClock::now();
+  auto read = read_later();
+  ASSERT_TRUE(keyring_->prompt_shown(10)) << "the keyring showed no unlock prompt";
+  std::this_thread::sleep_for(1500ms);
+  const auto told = heard_.first(KeyringState::waiting_for_unlock, asked);
+  ASSERT_TRUE(told.has_value()) << "the wait was not told";
+  EXPECT_LT(*told, 2s);
+  EXPECT_EQ(read.wait_for(0s), std::future_status::timeout) << "the read did not wait";
+
+  ASSERT_TRUE(keyring_->unlock_in_prompt());
+  ASSERT_EQ(read.wait_for(10s), std::future_status::ready);
+  const auto got = read.get();
+  ASSERT_TRUE(got.has_value()) << describe(got.error());
+  ASSERT_TRUE(got->has_value());
+  EXPECT_EQ((*got)->view(), kSecret);
+  EXPECT_EQ(heard_.last(), KeyringState::usable);
+  EXPECT_FALSE(keyring_->locked());
+}
+
+TEST_F(KeyringUnlockTest, ADeclinedOrUnansweredPromptIsToldAsLockedNotWaitedFor) {
+  store_with_wait(3s);
+  auto declined = read_later();
+  ASSERT_TRUE(keyring_->decline_prompt());
+  ASSERT_EQ(declined.wait_for(5s), std::future_status::ready);
+  const auto refused = declined.get();
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().kind, Kind::no_access) << describe(refused.error());
+  EXPECT_EQ(heard_.last(), KeyringState::locked);
+
+  // Nobody answers: the wait ends at its limit. The prompt stays for the user, whose answer
+  // later unlocks the keyring for the next read, without another prompt.
+  const auto asked = TestClock::now();
+  auto unanswered = read_later();
+  ASSERT_TRUE(keyring_->prompt_shown(10));
+  ASSERT_EQ(unanswered.wait_for(15s), std::future_status::ready);
+  EXPECT_GE(TestClock::now() - asked, 3s);
+  const auto given_up = unanswered.get();
+  ASSERT_FALSE(given_up.has_value());
+  EXPECT_EQ(given_up.error().kind, Kind::no_access) << describe(given_up.error());
+  ASSERT_TRUE(keyring_->unlock_in_prompt());
+  std::this_thread::sleep_for(1s);
+  EXPECT_FALSE(keyring_->locked());
+  auto later = read_later();
+  ASSERT_EQ(later.wait_for(5s), std::future_status::ready) << "the next read asked again";
+  const auto got = later.get();
+  ASSERT_TRUE(got.has_value() && got->has_value());
+  EXPECT_EQ((*got)->view(), kSecret);
+}
+
+TEST_F(KeyringUnlockTest, CallersThatMeetTheLockAtOnceShareOnePrompt) {
+  store_with_wait(LibsecretSecretStore::kLongestUnlockWait);
+  std::vector<std::future<StoreResult<std::optional<SecretText>>>> reads;
+  for (int i = 0; i < 3; ++i) {
+    reads.push_back(read_later());
+  }
+  ASSERT_TRUE(keyring_->unlock_in_prompt());
+  for (auto& read : reads) {
+    ASSERT_EQ(read.wait_for(10s), std::future_status::ready) << "a second prompt waits";
+    const auto got = read.get();
+    ASSERT_TRUE(got.has_value() && got->has_value());
+    EXPECT_EQ((*got)->view(), kSecret);
+  }
+}
+
+// The connection libsecret kept was bound to the daemon that went away.
+TEST_F(KeyringUnlockTest, AKeyringServiceThatComesBackIsUsedAgainByTheSameStore) {
+  LibsecretSecretStore store(kApplication, service_name());
+  heard_.listen(store);
+  ASSERT_TRUE(store.set(kEntry, SecretText(kSecret)).has_value());
+  keyring_->stop();
+  const auto away = store.get(kEntry);
+  ASSERT_FALSE(away.has_value());
+  EXPECT_EQ(away.error().kind, Kind::unavailable);
+  EXPECT_EQ(heard_.last(), KeyringState::unreachable);
+
+  keyring_->start();
+  const auto back = store.get(kEntry);
+  ASSERT_TRUE(back.has_value()) << describe(back.error());
+  ASSERT_TRUE(back->has_value());
+  EXPECT_EQ((*back)->view(), kSecret);
+  EXPECT_EQ(heard_.last(), KeyringState::usable);
+  EXPECT_TRUE(store.set(kEntry, SecretText("sk-test-neu-4567")).has_value());
+}
+
+}  // namespace
+}  // namespace mirevast::platform
