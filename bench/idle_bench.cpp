@@ -77,11 +77,6 @@ std::string thread_names(pid_t pid) {
   return out;
 }
 
-void stop(pid_t pid) {
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
-
 void BM_IdleServe(benchmark::State& state) {
   for (auto _ : state) {
     testing::TempProfile profile;
@@ -101,20 +96,6 @@ void BM_IdleServe(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdleServe)->Iterations(1)->Unit(benchmark::kSecond);
-
-// A window whose greetings are done: the identity saved complete and the tour marked as seen in
-// the view's storage (the splash still greets every start and then leaves).
-pid_t start_greeted_window(testing::DesktopSession& session) {
-  save_complete_identity(session);
-  session.open_window({});
-  session.execute("localStorage.setItem('mirevast.onboarding-done', '1'); return 1;");
-  std::this_thread::sleep_for(2s);  // the view writes its storage out a moment later
-  if (!session.close_window()) {
-    // A second start would only hand over to it and end, leaving nothing to measure.
-    throw std::runtime_error("the greeting window did not end");
-  }
-  return session.spawn_program({});
-}
 
 // The floor of a window's figures, on the same display after it: a bare WebKitGTK window, idle
 // as long; and the window's memory as a multiple of the floor's, the whole tree's and its web
@@ -316,7 +297,7 @@ void BM_ActiveHomeWindow(benchmark::State& state) {
     state.counters["home_rest_cpu_percent"] =
         window_cpu_percent(session.driver_pid(), kSpan).total();
     {
-      const PointerMoves hand(session);
+      const PointerMoves hand(session.display());
       std::this_thread::sleep_for(2s);
       const WindowCpu active = window_cpu_percent(session.driver_pid(), kSpan);
       state.counters["active_home_cpu_percent"] = active.total();
@@ -486,7 +467,9 @@ void add_text_document(testing::DesktopSession& session, const std::string& name
 }
 
 // The star map of the brain page, the page's canvas that moves the most (its slots drift): idle
-// for 15 s, when it must draw nothing, then while the pointer moves over it, when it drifts.
+// for 15 s, when it must draw nothing, then while the real pointer moves across it, when it
+// drifts. Counted only when the display shows the map itself: the names of its kinds of
+// documents, which it draws beside their hubs.
 void BM_BrainMapWindow(benchmark::State& state) {
   if (auto why = testing::desktop_unavailable()) {
     state.SkipWithError(why->c_str());
@@ -510,18 +493,17 @@ void BM_BrainMapWindow(benchmark::State& state) {
     }
     std::this_thread::sleep_for(kIdle);
     state.counters["map_idle_web_cpu_percent"] = web_process_cpu_percent(session.driver_pid());
-    session.execute(
-        "const c = document.querySelector('.mv-starmap__canvas');"
-        "setInterval(() => c.dispatchEvent(new PointerEvent('pointermove', {bubbles: true})), "
-        "200); return 1;");
-    std::this_thread::sleep_for(1s);
-    state.counters["map_active_web_cpu_percent"] = web_process_cpu_percent(session.driver_pid());
-    // The same without the canvas: what the rest of the page draws meanwhile.
-    session.execute("document.querySelector('.mv-starmap__canvas')?.remove(); return 1;");
-    state.counters["map_active_no_canvas_web_cpu_percent"] =
-        web_process_cpu_percent(session.driver_pid());
-    if (!page_drawn(state, session, "Startseite")) {
-      return;
+    {
+      const PointerMoves hand(session.display(), {.across_page = true, .height_share = 0.5});
+      std::this_thread::sleep_for(1s);
+      state.counters["map_active_web_cpu_percent"] = web_process_cpu_percent(session.driver_pid());
+      if (!page_drawn(state, session, "TABELLE")) {
+        return;
+      }
+      // The same without the canvas: what the rest of the page draws meanwhile.
+      session.execute("document.querySelector('.mv-starmap__canvas')?.remove(); return 1;");
+      state.counters["map_active_no_canvas_web_cpu_percent"] =
+          web_process_cpu_percent(session.driver_pid());
     }
     session.close_window();
   }
@@ -594,6 +576,7 @@ struct ListPage {
   const char* hash;
   const char* list;   // the list's element
   const char* shown;  // what the page shows once its first rows are in
+  const char* word;   // a word of its rows or its line under them, read off the screen
 };
 
 // Milliseconds from the address to what the page shows with its first rows; -1 after 25 s (the
@@ -615,10 +598,10 @@ void BM_LongListWindows(benchmark::State& state) {
     return;
   }
   const std::vector<ListPage> pages{
-      {"networking", "#/networking", ".mv-networking__leads", ".mv-list-pager__range"},
-      {"payouts", "#/payouts", ".mv-payout-list", ".mv-list-pager__range"},
-      {"calendar", "#/calendar", ".mv-calendar__events", ".mv-list-pager__range"},
-      {"brain", "#/brain?tab=network", ".mv-network", ".mv-network__footer"},
+      {"networking", "#/networking", ".mv-networking__leads", ".mv-list-pager__range", "Kundin"},
+      {"payouts", "#/payouts", ".mv-payout-list", ".mv-list-pager__range", "Auszahlung"},
+      {"calendar", "#/calendar", ".mv-calendar__events", ".mv-list-pager__range", "Termin"},
+      {"brain", "#/brain?tab=network", ".mv-network", ".mv-network__footer", "Bereichen"},
   };
   for (auto _ : state) {
     testing::HostedBackend backend;
@@ -664,15 +647,15 @@ void BM_LongListWindows(benchmark::State& state) {
       const double cpu = web_process_cpu_percent(session.driver_pid());
       state.counters[name + "_idle_web_cpu_percent"] = cpu;
       worst_cpu = std::max(worst_cpu, cpu);
+      if (!page_drawn(state, session, page.word)) {
+        return;
+      }
     }
     state.counters["open_ms_floor"] = kOpenFloorMs;
     state.counters["list_nodes_floor"] = kListNodesFloor;
     state.counters["worst_idle_web_cpu_percent"] = worst_cpu;
     state.counters["lists_tree_pss_mib"] = tree_pss_mib(session.driver_pid());
     state.counters["lists_web_anon_mib"] = web_process_anon_mib(session.driver_pid());
-    if (!page_drawn(state, session, "Startseite")) {
-      return;
-    }
     session.close_window();
     measure_blank_window(state, session, state.counters["lists_tree_pss_mib"],
                          state.counters["lists_web_anon_mib"]);

@@ -1,11 +1,14 @@
 #pragma once
 // What the window benchmarks read of a running window: its process tree's memory and the CPU
 // of its web processes, from /proc, and the processor time of the program's own processes over
-// a span; whether the display shows its page at all; the owner's hand on the pointer; the
+// a span; whether the display shows its page at all, by a word of the page beside the sidebar;
+// the owner's hand on the pointer and a click on a word where the screen shows it; the
 // greetings passed by a complete identity, so that the window opens on its pages; and payouts
 // seeded into the loopback hosted backend.
 
+#include <signal.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 
 #include <unistd.h>
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ios>
 #include <map>
 #include <mutex>
@@ -34,6 +38,12 @@ namespace mirevast::bench {
 using namespace std::chrono_literals;
 
 inline constexpr int kCpuSamples = 10;
+
+// Ends a program started for a figure, and waits until it has.
+inline void stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
 
 inline double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -198,26 +208,92 @@ inline WindowCpu window_cpu_percent(pid_t root, std::chrono::seconds span) {
           100.0 * used.network / seconds};
 }
 
+// Window "main"'s sidebar, and the part beside it where the open page stands: the sidebar is
+// 15rem wide from 64rem of the window's width, 4rem from 40rem, and absent below.
+inline int sidebar_width_px(const testing::ScreenRect& window) {
+  return window.width >= 1024 ? 240 : window.width >= 640 ? 64 : 0;
+}
+inline testing::ScreenRect sidebar_of(const testing::ScreenRect& window) {
+  return {window.x, window.y, sidebar_width_px(window), window.height};
+}
+inline testing::ScreenRect page_of(const testing::ScreenRect& window) {
+  const int sidebar = sidebar_width_px(window);
+  return {window.x + sidebar, window.y, window.width - sidebar, window.height};
+}
+
+// Whether the display shows the open page with the word on it (read beside the sidebar, whose
+// entries stand on every page), waiting for it up to `limit`.
+inline bool shows_page_word(const std::string& display, const std::string& word,
+                            std::chrono::milliseconds limit = 0ms) {
+  return testing::wait_for_picture(
+             display,
+             [&word](const testing::ScreenPicture& picture) {
+               return picture.find_word(word, page_of(picture.area())).has_value();
+             },
+             limit)
+      .has_value();
+}
+
 // Whether the display shows the window's page with the word on it, read from the screen's own
 // pixels; if not, the benchmark is skipped: a window that draws nothing costs little and proves
 // nothing.
-inline bool page_drawn(benchmark::State& state, const testing::DesktopSession& session,
+inline bool page_drawn(benchmark::State& state, const std::string& display,
                        const std::string& word) {
-  const auto picture = testing::ScreenPicture::of_main_window(session.display());
-  if (picture && picture->find_word(word)) {
+  if (shows_page_word(display, word)) {
     return true;
   }
   const std::string why = "the page was not drawn on the display (no \"" + word + "\" on it)";
   state.SkipWithError(why.c_str());
   return false;
 }
+inline bool page_drawn(benchmark::State& state, const testing::DesktopSession& session,
+                       const std::string& word) {
+  return page_drawn(state, session.display(), word);
+}
 
-// The owner's hand on the mouse while the page is read: the real pointer moves a few pixels over
-// window "main" every 200 ms, through the display as a person's moves come, until it is dropped.
+// Where the display shows the word, in the sidebar or on the page beside it, within `limit`.
+enum class WindowPart { sidebar, page };
+inline std::optional<testing::ScreenRect> word_on_screen(const std::string& display,
+                                                         const std::string& word, WindowPart part,
+                                                         std::chrono::milliseconds limit = 5s) {
+  std::optional<testing::ScreenRect> at;
+  testing::wait_for_picture(
+      display,
+      [&](const testing::ScreenPicture& picture) {
+        const testing::ScreenRect& window = picture.area();
+        at = picture.find_word(word,
+                               part == WindowPart::sidebar ? sidebar_of(window) : page_of(window));
+        return at.has_value();
+      },
+      limit);
+  return at;
+}
+
+// Clicks the word where the display shows it, as a person does who reads the window; false when
+// it is not shown within `limit`.
+inline bool click_word(const std::string& display, const std::string& word, WindowPart part,
+                       std::chrono::milliseconds limit = 5s) {
+  const auto at = word_on_screen(display, word, part, limit);
+  if (at) {
+    testing::click_at(display, at->centre_x(), at->centre_y());
+  }
+  return at.has_value();
+}
+
+// Where the owner's hand moves the pointer: back and forth over 400 px across the middle of window
+// "main", or across the whole page beside the sidebar at a share of the window's height (where a
+// page's middle stands, the chat's orb).
+struct PointerPath {
+  bool across_page = false;
+  double height_share = 0.5;
+};
+
+// The owner's hand on the mouse while the page is read: the real pointer moves 40 px every
+// 200 ms along its path, through the display as a person's moves come, until it is dropped.
 class PointerMoves {
  public:
-  explicit PointerMoves(const testing::DesktopSession& session)
-      : display_(session.display()), mover_([this] { move_until_stopped(); }) {}
+  explicit PointerMoves(std::string display, PointerPath path = {})
+      : display_(std::move(display)), path_(path), mover_([this] { move_until_stopped(); }) {}
   ~PointerMoves() {
     stopped_ = true;
     mover_.join();
@@ -227,19 +303,27 @@ class PointerMoves {
 
  private:
   void move_until_stopped() {
-    const auto area = testing::ScreenPicture::of_main_window(display_);
-    if (!area) {
+    const auto picture = testing::ScreenPicture::of_main_window(display_);
+    if (!picture) {
       return;
     }
+    const testing::ScreenRect window = picture->area();
+    const testing::ScreenRect page = page_of(window);
+    const int left = path_.across_page ? page.x + 40 : window.centre_x() - 200;
+    const int width = path_.across_page ? page.width - 80 : 400;
+    const int y = window.y + static_cast<int>(path_.height_share * window.height);
+    const int steps = width / 40;
     for (int step = 0; !stopped_; ++step) {
-      // Back and forth across the middle of the window, 40 px a move.
-      const int x = area->area().centre_x() - 200 + 40 * (step % 10);
-      testing::move_pointer_to(display_, x, area->area().centre_y() + (step % 2) * 8);
+      // There and back again, a few pixels up and down.
+      const int along = step % (2 * steps);
+      const int x = left + 40 * (along < steps ? along : 2 * steps - along);
+      testing::move_pointer_to(display_, x, y + (step % 2) * 8);
       std::this_thread::sleep_for(200ms);
     }
   }
 
   std::string display_;
+  PointerPath path_;
   std::atomic<bool> stopped_ = false;
   std::thread mover_;
 };
@@ -269,6 +353,10 @@ class CpuTimeline {
 
   // A sample taken now, beside the thread's.
   Sample now() const { return {seconds_since_begun(), window_cpu(root_)}; }
+  // A moment on the timeline's scale: seconds since it began.
+  double at(std::chrono::steady_clock::time_point moment) const {
+    return std::chrono::duration<double>(moment - begun_).count();
+  }
 
   std::vector<Sample> samples() const {
     std::lock_guard lock(mutex_);
@@ -358,6 +446,27 @@ inline void save_complete_identity(testing::DesktopSession& session) {
   if (session.run_program({"call", "save_ai_identity", identity}) != 0) {
     throw std::runtime_error("the identity was not saved: the window would show the set-up");
   }
+}
+
+// A window whose greetings are done, started plainly as a user starts it (no driver): the
+// identity saved complete and the tour marked as seen in the view's storage (the splash still
+// greets every start and then leaves); `prepare` runs first in the driven window, where the
+// bridge and the view's storage can be reached. Its pid.
+inline pid_t start_greeted_window(testing::DesktopSession& session,
+                                  const std::function<void()>& prepare = {}) {
+  save_complete_identity(session);
+  session.open_window({});
+  if (prepare) {
+    prepare();
+  }
+  session.execute("localStorage.setItem('mirevast.onboarding-done', '1'); return 1;");
+  std::this_thread::sleep_for(2s);  // the view writes its storage out a moment later
+  // A loaded machine ends a window slowly; a second start would only hand over to it and end,
+  // leaving nothing to measure.
+  if (!session.close_window() && !session.close_window()) {
+    throw std::runtime_error("the greeting window did not end");
+  }
+  return session.spawn_program({});
 }
 
 // The program signed in to the loopback hosted backend as that user, the cloud switched on.

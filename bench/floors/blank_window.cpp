@@ -1,8 +1,8 @@
-// The floor of the window figures: a bare WebKitGTK window of the program's size showing
-// about:blank, until it is closed or signalled. With "--first-paint" it shows a paragraph of text
-// instead and prints "first_paint_ms <ms>" once its first painted frame is known: the page's
-// paint entry, counted from the document's start as the program's window counts its own, or -1
-// when none came within the wait.
+// The floor of the window figures: a bare WebKitGTK window of the program's size and title
+// showing about:blank, until it is closed or signalled. With "--first-paint" it shows a
+// paragraph of text instead and prints "first_paint_ms <ms>" once its first painted frame is
+// known: the page's paint entry, counted from the document's start as the program's window
+// counts its own, or -1 when none came within the wait.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
   const bool first_paint = argc > 1 && std::strcmp(argv[1], "--first-paint") == 0;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  // Found on the display as the program's window is, so that the same hand can move over it.
+  gtk_window_set_title(GTK_WINDOW(window), "Mirevast");
   gtk_window_set_default_size(GTK_WINDOW(window), mirevast::shell::kWindowWidth,
                               mirevast::shell::kWindowHeight);
   GtkWidget* view = webkit_web_view_new();

@@ -18,11 +18,12 @@ std::string_view content_type_of(std::string_view path) {
     std::string_view extension;
     std::string_view content_type;
   };
-  static constexpr std::array<Type, 4> kTypes{{
+  static constexpr std::array<Type, 5> kTypes{{
       {".html", "text/html; charset=utf-8"},
       {".css", "text/css; charset=utf-8"},
       {".js", "text/javascript; charset=utf-8"},
       {".png", "image/png"},
+      {".svg", "image/svg+xml"},
   }};
   for (const Type& type : kTypes) {
     if (path.ends_with(type.extension)) {

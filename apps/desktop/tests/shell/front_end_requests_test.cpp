@@ -68,10 +68,13 @@ TEST(FrontEndRequests, ServesTheBuiltFilesWithTheirTypes) {
     } else if (file.path.ends_with(".png")) {
       EXPECT_EQ(type, "image/png");
       ++checked;
+    } else if (file.path.ends_with(".svg")) {
+      EXPECT_EQ(type, "image/svg+xml");
+      ++checked;
     }
     EXPECT_EQ(response->policy.has_value(), file.path.ends_with(".html")) << file.path;
   }
-  EXPECT_GE(checked, 3u);
+  EXPECT_GE(checked, 4u);
 }
 
 TEST(SecurityPolicy, AppendsDigestsToScriptSources) {

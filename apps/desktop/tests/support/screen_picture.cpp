@@ -1,8 +1,10 @@
 #include "support/screen_picture.hpp"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <cairo.h>
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
@@ -65,11 +67,15 @@ void pointer_at(const std::string& display_name, int x, int y, unsigned button) 
     return;
   }
   XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XFlush(display);
   if (button != 0) {
+    // A hand comes to rest before it presses: what the move changed (a tooltip of the place
+    // left, which may stand over the point) has gone by then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     XTestFakeButtonEvent(display, button, True, CurrentTime);
     XTestFakeButtonEvent(display, button, False, 50);
+    XFlush(display);
   }
-  XFlush(display);
   XCloseDisplay(display);
 }
 
@@ -155,31 +161,61 @@ double ScreenPicture::share_changed_in(const ScreenPicture& other, const ScreenR
   return all == 0 ? 0.0 : static_cast<double>(changed) / static_cast<double>(all);
 }
 
-std::optional<ScreenRect> ScreenPicture::find_word(std::string_view word) const {
+std::vector<std::pair<std::string, ScreenRect>> ScreenPicture::words(
+    std::optional<ScreenRect> within) const {
+  // The part read, in the picture's own coordinates: all of it, or where `within` meets it.
+  ScreenRect part{0, 0, area_.width, area_.height};
+  if (within) {
+    const int left = std::max(0, within->x - area_.x);
+    const int top = std::max(0, within->y - area_.y);
+    const int right = std::min(area_.width, within->x + within->width - area_.x);
+    const int bottom = std::min(area_.height, within->y + within->height - area_.y);
+    if (right <= left || bottom <= top) {
+      return {};
+    }
+    part = {left, top, right - left, bottom - top};
+  }
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(part.width * part.height));
+  for (int y = part.y; y < part.y + part.height; ++y) {
+    const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y * area_.width + part.x);
+    pixels.insert(pixels.end(), row, row + part.width);
+  }
   tesseract::TessBaseAPI reader;
   reader.SetVariable("debug_file", "/dev/null");
   if (reader.Init(nullptr, "deu", tesseract::OEM_DEFAULT) != 0) {
-    return std::nullopt;
+    return {};
   }
-  PixHandle picture = reading_picture(pixels_, area_.width, area_.height);
+  PixHandle picture = reading_picture(pixels, part.width, part.height);
   reader.SetImage(picture.get());
   reader.SetSourceResolution(192);
   if (reader.Recognize(nullptr) != 0) {
-    return std::nullopt;
+    return {};
   }
-  std::unique_ptr<tesseract::ResultIterator> words(reader.GetIterator());
-  if (!words) {
-    return std::nullopt;
+  std::unique_ptr<tesseract::ResultIterator> read(reader.GetIterator());
+  if (!read) {
+    return {};
   }
+  std::vector<std::pair<std::string, ScreenRect>> found;
   do {
-    const std::unique_ptr<char[]> text(words->GetUTF8Text(tesseract::RIL_WORD));
+    const std::unique_ptr<char[]> text(read->GetUTF8Text(tesseract::RIL_WORD));
     int left = 0, top = 0, right = 0, bottom = 0;
-    if (text && std::string_view(text.get()).find(word) != std::string_view::npos &&
-        words->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom)) {
-      return ScreenRect{area_.x + left / 2, area_.y + top / 2, (right - left) / 2,
-                        (bottom - top) / 2};
+    if (text && read->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom)) {
+      found.emplace_back(text.get(),
+                         ScreenRect{area_.x + part.x + left / 2, area_.y + part.y + top / 2,
+                                    (right - left) / 2, (bottom - top) / 2});
     }
-  } while (words->Next(tesseract::RIL_WORD));
+  } while (read->Next(tesseract::RIL_WORD));
+  return found;
+}
+
+std::optional<ScreenRect> ScreenPicture::find_word(std::string_view word,
+                                                   std::optional<ScreenRect> within) const {
+  for (const auto& [text, at] : words(within)) {
+    if (text.find(word) != std::string::npos) {
+      return at;
+    }
+  }
   return std::nullopt;
 }
 
@@ -237,22 +273,43 @@ void click_at(const std::string& display, int x, int y) {
   pointer_at(display, x, y, 1);
 }
 
-void type_keys(const std::string& display_name, const std::string& text,
+void type_keys(const std::string& display_name, std::string_view text,
                const std::string& last_key) {
   Display* display = XOpenDisplay(display_name.c_str());
   if (display == nullptr) {
     return;
   }
-  const auto press = [display](const std::string& key) {
-    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key.c_str()));
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, False, 20);
+  const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+  const auto tap = [display](KeyCode key) {
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
   };
-  for (char c : text) {
-    press(std::string(1, c));
+  for (const char c : text) {
+    // A Latin-1 character's keysym is its code.
+    const KeySym symbol =
+        c == '\n' ? XK_Return : static_cast<KeySym>(static_cast<unsigned char>(c));
+    const KeyCode key = XKeysymToKeycode(display, symbol);
+    if (key == 0) {
+      continue;
+    }
+    // A character on the key's second level (capitals, "?") is typed with Shift held.
+    const bool shifted = XkbKeycodeToKeysym(display, key, 0, 0) != symbol;
+    if (shifted) {
+      XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    }
+    tap(key);
+    if (shifted) {
+      XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    }
+    XFlush(display);
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
   }
-  press(last_key);
-  XFlush(display);
+  if (!last_key.empty()) {
+    if (const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(last_key.c_str()))) {
+      tap(key);
+    }
+    XFlush(display);
+  }
   XCloseDisplay(display);
 }
 

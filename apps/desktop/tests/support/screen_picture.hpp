@@ -1,8 +1,8 @@
 #pragma once
 // What the X display shows, read as a user sees it: the screen's own pixels over window "main"
-// (never a frame asked of the program or its driver), the words a reader finds on them, and a
-// click of the pointer where a word stands. A page that draws only when a driver asks for a
-// picture is a page a user never sees.
+// (never a frame asked of the program or its driver), the words a reader finds on them; and the
+// user's hand through the display: the pointer moved and clicked where a word stands, keys
+// typed. A page that draws only when a driver asks for a picture is a page a user never sees.
 
 #include <chrono>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mirevast::testing {
@@ -43,9 +44,15 @@ class ScreenPicture {
   // The share of pixels that differ from the other picture of the same area, inside a part of
   // the screen that both show.
   double share_changed_in(const ScreenPicture& other, const ScreenRect& part) const;
-  // Where the word stands on the screen (text recognition, German), by its first occurrence;
-  // dark text on a light ground is read as well as the page's light text on its dark one.
-  std::optional<ScreenRect> find_word(std::string_view word) const;
+  // The words a reader finds on the screen (text recognition, German) and where each stands,
+  // in reading order; only inside `within` when it is given (a part of the window, in screen
+  // coordinates). Dark text on a light ground is read as well as the page's light text on its
+  // dark one.
+  std::vector<std::pair<std::string, ScreenRect>> words(
+      std::optional<ScreenRect> within = std::nullopt) const;
+  // Where the word stands, by its first occurrence among them.
+  std::optional<ScreenRect> find_word(std::string_view word,
+                                      std::optional<ScreenRect> within = std::nullopt) const;
   void save_png(const std::filesystem::path& file) const;
 
  private:
@@ -69,8 +76,9 @@ std::optional<ScreenPicture> wait_for_window_picture(
 void move_pointer_to(const std::string& display, int x, int y);
 // Moves the pointer to the point and clicks its first button there, as a person does.
 void click_at(const std::string& display, int x, int y);
-// Presses and lets go the keys of the text (small letters and digits), then the key named by its
-// X name ("Return", "Escape"), into whatever window holds the keyboard.
-void type_keys(const std::string& display, const std::string& text, const std::string& last_key);
+// Types the text on the keyboard, a key at a time at a person's pace; "\n" is the Enter key.
+// Printable ASCII only, as the display's US keymap has it. Then the key of the X name
+// `last_key` ("Return", "Escape"), if one is given, into whatever window holds the keyboard.
+void type_keys(const std::string& display, std::string_view text, const std::string& last_key = {});
 
 }  // namespace mirevast::testing

@@ -46,6 +46,8 @@ function coloursFor(accent: OrbAccent): OrbColours {
 // Style values are rounded so a layer is written only when it visibly changes.
 const round = (value: number, step: number) => Math.round(value / step) * step;
 
+const ringIsRound = (styles: GlowStyles) => Math.abs(styles.ringScaleX - styles.ringScaleY) < 0.002;
+
 function glowCss(styles: GlowStyles, accent: Rgb) {
   const r = (value: number) => round(value, 0.002).toFixed(3);
   return {
@@ -54,15 +56,17 @@ function glowCss(styles: GlowStyles, accent: Rgb) {
     ring: [
       rgba(accent, round(styles.ringBorderAlpha, 0.01)),
       `0 0 ${round(styles.ringBlur, 0.5)}px ${round(styles.ringSpread, 0.25)}px ${rgba(accent, round(styles.ringGlowAlpha, 0.01))}`,
-      `rotate(${round(styles.ringRotation, 0.005).toFixed(3)}rad) scale(${r(styles.ringScaleX)}, ${r(styles.ringScaleY)})`,
+      // A round ring looks the same at every turn: it is turned only while the voice stretches
+      // it, so that the turning writes nothing the rest of the time.
+      ringIsRound(styles) ? `scale(${r(styles.ringScaleX)})` : `rotate(${round(styles.ringRotation, 0.005).toFixed(3)}rad) scale(${r(styles.ringScaleX)}, ${r(styles.ringScaleY)})`,
     ],
   };
 }
 
-// The assistant as a living sphere of particles; it draws only while on screen and visible, at
-// most 60 frames a second, at a few while it rests and the user is active, not at all while it
-// rests otherwise (see OrbAnimator.frameRate), and stands still when the system asks for reduced
-// motion.
+// The assistant as a living sphere of particles; it draws only while on screen and visible: at
+// up to 60 frames a second while it follows a voice, at most ten while anything else moves it, at
+// a few while it rests and the user is active, not at all while it rests otherwise (see
+// OrbAnimator.frameRate), and it stands still when the system asks for reduced motion.
 export function VoiceOrb({ state, level = 0, accent = "voice", size = 320, onActivate, holdWhenSettled = false }: VoiceOrbProps) {
   const { t } = useTranslation("shell");
   const rootRef = useRef<HTMLDivElement>(null);
@@ -79,7 +83,8 @@ export function VoiceOrb({ state, level = 0, accent = "voice", size = 320, onAct
   const colours = useMemo(() => coloursFor(accent), [accent]);
   const [animator] = useState(() => new OrbAnimator(model, state, colours, reducedMotion, holdWhenSettled));
 
-  // Wakes the drawing at full rate after a change; a no-op while it is not running.
+  // Wakes the drawing after a change, at the rate the orb then asks for; a no-op while it is not
+  // running.
   const wake = useRef(() => {});
 
   useEffect(() => animator.setModel(model), [animator, model]);
@@ -126,7 +131,7 @@ export function VoiceOrb({ state, level = 0, accent = "voice", size = 320, onAct
     });
     wake.current = () => {
       rate = animator.frameRate(size);
-      frames.wake();
+      frames.wake(rate);
     };
     return () => {
       frames.stop();

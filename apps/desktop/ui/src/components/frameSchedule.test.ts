@@ -65,4 +65,19 @@ describe("scheduleFrames", () => {
     expect(drawn).toBe(2);
     frames.stop();
   });
+
+  it("woken with a rate, draws no more often than that however often it is woken", () => {
+    let drawn = 0;
+    const frames = scheduleFrames(() => {
+      drawn += 1;
+      return 10;
+    });
+    for (let ms = 0; ms < 1000; ms += 20) {
+      frames.wake(10);
+      vi.advanceTimersByTime(20);
+    }
+    frames.stop();
+    expect(drawn).toBeGreaterThanOrEqual(9);
+    expect(drawn).toBeLessThanOrEqual(11);
+  });
 });

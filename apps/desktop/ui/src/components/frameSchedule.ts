@@ -6,8 +6,10 @@ const slackMs = 1;
 const timerFromMs = 20;
 
 export interface FrameSchedule {
-  // Draws at the next display frame, whatever the rate: something changed.
-  wake(): void;
+  // Something changed: draws at the next display frame, or, given the rate the drawing asks for
+  // now, as soon as that rate allows after the last frame, so that a stream of changes (a
+  // pointer's moves) draws no more often than the rate.
+  wake(rate?: number): void;
   stop(): void;
 }
 
@@ -54,9 +56,9 @@ export function scheduleFrames(draw: (now: number, dtSeconds: number) => number)
 
   request();
   return {
-    wake() {
+    wake(rate?: number) {
       cancelTimer();
-      interval = 0;
+      interval = rate !== undefined && rate > 0 ? 1000 / rate : 0;
       request();
     },
     stop() {

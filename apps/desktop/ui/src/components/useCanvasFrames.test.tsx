@@ -2,6 +2,7 @@ import { act, fireEvent, render } from "@testing-library/react";
 import { useRef } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useCanvasFrames, useCanvasSize, type PaintCanvas } from "./useCanvasFrames";
+import { activeForMs } from "./useUserActivity";
 
 function Canvas({ paint, onFps }: { paint: PaintCanvas; onFps?: (fps: number) => void }) {
   const ref = useRef<HTMLCanvasElement>(null);
@@ -31,10 +32,14 @@ describe("useCanvasFrames", () => {
     let shown = -1;
     fireEvent.pointerMove(window);
     render(<Canvas paint={paint} onFps={(fps) => (shown = fps)} />);
-    advance(1000);
-    expect(paint.mock.calls.length).toBeGreaterThan(30);
+    // The hand on the pointer, a move every 200 ms for two seconds.
+    for (let at = 0; at < 2000; at += 200) {
+      fireEvent.pointerMove(window);
+      advance(200);
+    }
+    expect(paint.mock.calls.length).toBeGreaterThan(60);
     expect(shown).toBeGreaterThan(30);
-    advance(9500);
+    advance(activeForMs);
     // React applies the change to idle when the timers hand back; the still frame follows.
     advance(100);
     const atRest = paint.mock.calls.length;
@@ -45,7 +50,7 @@ describe("useCanvasFrames", () => {
     expect(shown).toBe(0);
     // The still frame shows the motion where it stood.
     const still = paint.mock.calls.at(-1)![0].clock;
-    expect(still).toBeGreaterThan(9);
+    expect(still).toBeGreaterThan(2);
     act(() => void fireEvent.pointerMove(window));
     advance(500);
     expect(paint.mock.calls.length).toBeGreaterThan(atRest + 10);

@@ -19,8 +19,8 @@ export type PaintCanvas = (frame: CanvasFrame) => boolean;
 
 
 // The frame rule of the page's 2D canvases: frames come only while the document is visible, the
-// canvas is near the viewport and the user did something in the last ten seconds (or `wake`
-// was called: a load, a selection), and while an ease runs. Then one still frame, and no
+// canvas is near the viewport and the user did something in the last second (or `wake` was
+// called: a load, a selection), and while an ease runs. Then one still frame, and no
 // animation frame is asked for until the next input. A new `paint` (new data, a hover) draws
 // at once. `size` comes from `useCanvasSize`, which the drawing's layout reads too. `fps`
 // counts the frames drawn in the last second: 0 at rest; `rate` caps the frames a second.

@@ -1,8 +1,11 @@
 import { act, render } from "@testing-library/react";
-import { afterEach, describe, expect, it } from "vitest";
-import { useUserActivity } from "./useUserActivity";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { activeForMs, useUserActivity } from "./useUserActivity";
 
-afterEach(() => document.body.replaceChildren());
+afterEach(() => {
+  vi.useRealTimers();
+  document.body.replaceChildren();
+});
 
 // Mutation records are delivered as a microtask: let them arrive.
 const settle = () => act(() => Promise.resolve());
@@ -29,5 +32,24 @@ describe("the user's activity", () => {
     await settle();
     act(() => void window.dispatchEvent(new Event("pointermove")));
     expect(seen.active).toBe(true);
+  });
+
+  it("counts the user away a second after the last input, however long the input went on", () => {
+    vi.useFakeTimers();
+    const seen = { active: false };
+    function Scene() {
+      seen.active = useUserActivity();
+      return null;
+    }
+    render(<Scene />);
+    for (let move = 0; move < 20; move += 1) {
+      act(() => void window.dispatchEvent(new Event("pointermove")));
+      act(() => void vi.advanceTimersByTime(200));
+      expect(seen.active).toBe(true);
+    }
+    act(() => void vi.advanceTimersByTime(activeForMs - 200 - 1));
+    expect(seen.active).toBe(true);
+    act(() => void vi.advanceTimersByTime(2));
+    expect(seen.active).toBe(false);
   });
 });

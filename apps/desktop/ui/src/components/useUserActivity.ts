@@ -1,7 +1,10 @@
 import { useEffect, useState } from "react";
 import { isPageCovered, usePageCovered } from "./pageCovered";
 
-export const activeForMs = 10_000;
+// How long an input counts as the user at work in the window: the scenes move with the user's
+// hand and stand still a second after it rests. A window drawn on the processor pays for each of
+// their frames with a repaint of the page beneath them.
+export const activeForMs = 1_000;
 
 const inputEvents = ["pointermove", "pointerdown", "keydown", "wheel", "touchstart"] as const;
 
@@ -14,7 +17,7 @@ if (typeof window !== "undefined") {
 
 const msSinceInput = () => Date.now() - lastInputAt;
 
-// Whether the user did something within the last ten seconds on the page as it is seen: what
+// Whether the user did something within the last second on the page as it is seen: what
 // decides whether a scene animates. Input under a dialog, the tour or the splash moves nothing
 // behind it. The answer changes only at the edges, so moving the pointer re-renders nothing.
 export function useUserActivity(): boolean {
@@ -43,7 +46,7 @@ export function useUserActivity(): boolean {
   return active && !covered;
 }
 
-// The scene keeps animating for ten seconds after `busy` (a voice turn, a pulse) ends.
+// The scene keeps animating for as long after `busy` (a voice turn, a pulse) ends.
 export function useActiveWhile(busy: boolean): boolean {
   const [lingering, setLingering] = useState(false);
   useEffect(() => {

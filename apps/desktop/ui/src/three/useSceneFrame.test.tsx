@@ -1,6 +1,7 @@
 import { act, render } from "@testing-library/react";
 import { useRef } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { activeForMs } from "../components/useUserActivity";
 import { useSceneFrame, type SceneFrame } from "./useSceneFrame";
 
 vi.mock("../components/crystal/webgl", () => ({ webglSupport: () => ({ available: true, software: true }), lostContextGraceMs: 5000 }));
@@ -19,14 +20,14 @@ function mount() {
 }
 
 describe("the 3D views' frame rule", () => {
-  it("is awake within ten seconds of the last input, one before it opened too, and wakes with the next", () => {
+  it("is awake within a second of the last input, one before it opened too, and wakes with the next", () => {
     vi.useFakeTimers();
     expect(mount().frame?.awake).toBe(false);
     window.dispatchEvent(new Event("pointermove"));
-    act(() => void vi.advanceTimersByTime(4000));
+    act(() => void vi.advanceTimersByTime(activeForMs / 2));
     const seen = mount();
     expect(seen.frame?.awake).toBe(true);
-    act(() => void vi.advanceTimersByTime(6001));
+    act(() => void vi.advanceTimersByTime(activeForMs / 2 + 1));
     expect(seen.frame?.awake).toBe(false);
     act(() => void window.dispatchEvent(new Event("pointermove")));
     expect(seen.frame?.awake).toBe(true);

@@ -7,9 +7,8 @@ import { useActiveWhile, useUserActivity } from "../components/useUserActivity";
 
 export interface SceneFrame {
   // Frames may be drawn: the document is visible, no modal layer covers the page, the view is
-  // within 200 px of the viewport and input arrived in the last ten seconds (or `busy`, a load
-  // or a selection, ended less than ten seconds ago). Otherwise the last frame stays as a still
-  // picture.
+  // within 200 px of the viewport and input arrived in the last second (or `busy`, a load or a
+  // selection, ended less than a second ago). Otherwise the last frame stays as a still picture.
   awake: boolean;
   // The view may hold its WebGL context: it is on screen and the document visible.
   held: boolean;

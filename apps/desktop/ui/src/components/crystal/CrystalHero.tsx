@@ -31,7 +31,7 @@ interface Props {
   onCapture?: (key: string, picture: string) => void;
 }
 
-// The growing crystal: drawn while the user is active and for ten seconds after, then held as a
+// The growing crystal: drawn while the user is active and for a second after, then held as a
 // still frame; nothing at all while hidden, covered or out of view, and only a still frame where
 // WebGL is drawn in software, where a level with a still picture shows that picture instead.
 // Away from the viewport it holds no WebGL context; a still picture being taken holds one

@@ -29,42 +29,68 @@ describe("the orb's frame rate", () => {
   it.each([
     ["idle", 10],
     ["error", 10],
-    ["sleep", 5],
-    ["listening", 60],
-    ["thinking", 60],
-    ["speaking", 60],
-  ] as const)("settled in %s it draws %i frames a second", (state, rate) => {
+    ["sleep", 3],
+    ["listening", 10],
+    ["thinking", 10],
+    ["speaking", 10],
+  ] as const)("settled in %s without a voice it draws %i frames a second", (state, rate) => {
     expect(animated(state, 1).animator.frameRate(size)).toBe(rate);
   });
 
-  it("runs at full rate while a change is under way", () => {
-    expect(animated("idle", 0.5, false, "thinking").animator.frameRate(size)).toBe(60);
-    expect(animated("idle", 4, false, "thinking").animator.frameRate(size)).toBe(10);
+  it("follows a voice's level and the listening pulse at the full rate", () => {
+    const speaking = animated("speaking", 1).animator;
+    speaking.setLevel(0.6);
+    expect(speaking.frameRate(size)).toBe(60);
+    const listening = animated("listening", 0.2, false, "idle").animator;
+    expect(listening.frameRate(size)).toBe(60);
+  });
 
-    const { animator, context } = animated("idle", 1);
+  it("draws a change and the pointer's tilt at ten frames a second, and rests once they end", () => {
+    expect(animated("idle", 0.5, false, "thinking", false).animator.frameRate(size)).toBe(10);
+    expect(animated("idle", 4, false, "thinking", false).animator.frameRate(size)).toBe(0);
+
+    const { animator, context } = animated("idle", 1, false, "idle", false);
     animator.setPointer(0.2, 0.1, true);
-    expect(animator.frameRate(size)).toBe(60);
-    animator.setPointer(0, 0, false);
+    expect(animator.frameRate(size)).toBe(10);
+    // A pointer that stands over the orb holds its tilt: the orb rests beneath it.
     for (let frame = 0; frame < 120; frame += 1) animator.frame(context, size, 1 / 60);
+    expect(animator.frameRate(size)).toBe(0);
+    animator.setPointer(0, 0, false);
     expect(animator.frameRate(size)).toBe(10);
+    for (let frame = 0; frame < 120; frame += 1) animator.frame(context, size, 1 / 60);
+    expect(animator.frameRate(size)).toBe(0);
     animator.setLevel(0.6); // no level outside listening and speaking
-    expect(animator.frameRate(size)).toBe(10);
+    expect(animator.frameRate(size)).toBe(0);
   });
 
   it("stands still at rest while the user is away, until something wakes it", () => {
-    const { animator, context } = animated("idle", 1, false, "idle", false);
+    const { animator } = animated("idle", 1, false, "idle", false);
     expect(animator.frameRate(size)).toBe(0);
     animator.setDrifting(true);
     expect(animator.frameRate(size)).toBe(10);
     animator.setDrifting(false);
-    animator.setPointer(0.3, -0.2, true);
-    expect(animator.frameRate(size)).toBe(60);
-    for (let frame = 0; frame < 30; frame += 1) animator.frame(context, size, 1 / 60);
-    animator.setPointer(0, 0, false);
-    for (let frame = 0; frame < 120; frame += 1) animator.frame(context, size, 1 / 60);
     expect(animator.frameRate(size)).toBe(0);
     animator.setState("thinking");
-    expect(animator.frameRate(size)).toBe(60);
+    expect(animator.frameRate(size)).toBe(10);
+  });
+
+  it("holds its glow layers while it breathes at rest and under the pointer, and swells them with the voice", () => {
+    const { animator, context } = animated("idle", 1);
+    const glows = new Set<string>();
+    for (let frame = 0; frame < 60; frame += 1) {
+      if (frame === 30) animator.setPointer(0.3, -0.2, true);
+      const styles = animator.frame(context, size, 0.1);
+      glows.add(
+        [styles.outerScaleX, styles.outerScaleY, styles.innerScaleX, styles.innerScaleY, styles.outerOpacity, styles.innerOpacity, styles.ringBlur, styles.ringGlowAlpha].join(),
+      );
+    }
+    expect(glows.size).toBe(1);
+    const resting = animator.frame(context, size, 0.1);
+    animator.setState("speaking");
+    animator.setLevel(0.8);
+    const speaking = animator.frame(context, size, 0.5);
+    expect(speaking.outerScaleX).toBeGreaterThan(1.03);
+    expect(speaking.outerOpacity).toBeGreaterThan(resting.outerOpacity + 0.1);
   });
 
   it("ends a change on time when its frames come late, and at rest at once", () => {
@@ -92,11 +118,11 @@ describe("the orb's frame rate", () => {
     const animator = new OrbAnimator(buildOrbModel(56, "voice"), "idle", colours, false, true);
     const context = blankContext();
     animator.setState("thinking");
-    expect(animator.frameRate(56)).toBe(60);
+    expect(animator.frameRate(56)).toBe(10);
     for (let frame = 0; frame < 240; frame += 1) animator.frame(context, 56, 1 / 60);
     expect(animator.frameRate(56)).toBe(0);
     animator.setPointer(0.1, 0.1, true);
-    expect(animator.frameRate(56)).toBe(60);
+    expect(animator.frameRate(56)).toBe(10);
   });
 
   it("stops a reduced-motion orb once it has settled", () => {

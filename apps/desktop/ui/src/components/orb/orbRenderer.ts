@@ -38,15 +38,23 @@ const maxStep = 0.05;
 // A frame that comes late (a software-rendered window under load draws a few a second) takes
 // the time it missed, up to this much, so that a change ends when it would have at full rate.
 const catchUpSeconds = 0.25;
-// At rest (idle, sleep or error, settled, no level, pointer or pulse) only the slow turn,
-// breath and jitter move, and only while the user is active: a frame is drawn when they have
-// moved a particle this far. Otherwise the orb stands still, one frame drawn, until a state,
-// level, pointer or the user wakes it: even a few frames a second cost such a window a core.
-const restStepPx = 2;
+// At rest (idle, sleep or error, settled, no level or pulse, the pointer still) only the slow
+// turn, breath and jitter move, and only while the user is active: a frame is drawn when they
+// have moved a particle this far. Otherwise the orb stands still, one frame drawn, until a state,
+// level, pointer or the user wakes it. Every other motion but the voice's (a change of state,
+// the pointer's tilt, the churn while it thinks) is drawn at most `motionMaxFps` times a second:
+// a window drawn on the processor repaints the page beneath the orb with every frame, and the
+// display's full rate costs such a window a core. Only the level of a voice, which the orb
+// follows within a few hundredths of a second, is drawn at the full rate. The rest's step is
+// three pixels: at two, the drift under a pointer that moves anywhere on the page drew ten frames
+// a second, a fifth of a core in such a window.
+const restStepPx = 3;
 const restMaxFps = 10;
+const motionMaxFps = 10;
 const fullFps = 60;
 const restingStates: ReadonlySet<OrbVisualState> = new Set(["idle", "sleep", "error"]);
 const quiet = 1e-3;
+const arrived = 3e-2;
 
 export function parseHexColour(text: string): Rgb | null {
   const match = /^#?([0-9a-f]{6})/i.exec(text.trim());
@@ -142,14 +150,16 @@ export class OrbAnimator {
     );
   }
 
-  // Frames a second the orb needs now: the full rate while anything but the slow motions of
-  // rest changes, a rate at which those advance by about restStepPx a frame while it drifts at
-  // rest (at most restMaxFps), and none when it rests without drifting, a reduced-motion orb has
-  // settled or an orb held when settled is calm.
+  // Frames a second the orb needs now: the full rate while it follows a voice's level or pulses,
+  // `motionMaxFps` while anything else but the slow motions of rest changes, a rate at which
+  // those advance by about restStepPx a frame while it drifts at rest (at most restMaxFps), and
+  // none when it rests without drifting, a reduced-motion orb has settled or an orb held when
+  // settled is calm.
   frameRate(size: number): number {
     if (this.reducedMotion) return this.settled() ? 0 : fullFps;
+    if (this.followsVoice()) return fullFps;
     if (this.holdWhenSettled && this.calm()) return 0;
-    if (!this.resting()) return fullFps;
+    if (!this.resting()) return motionMaxFps;
     if (!this.drifting) return 0;
     const R = 0.46 * size;
     const p = this.params;
@@ -162,13 +172,25 @@ export class OrbAnimator {
     return restingStates.has(this.state) && this.calm();
   }
 
-  // Nothing but the state's own slow motions moves: no change, level, pointer or pulse.
+  // The voice's level or the listening pulse moves the orb: what the user watches it react to.
+  private followsVoice(): boolean {
+    return this.pulse() > 0 || this.level > quiet || this.levelTarget() > 0;
+  }
+
+  // Nothing but the state's own slow motions moves: no change, level, pulse or pointer on its
+  // way (a pointer that stands over the orb holds its tilt).
   private calm(): boolean {
-    if (this.pulse() > 0) return false;
-    if (this.level > quiet || this.levelTarget() > 0) return false;
-    if (this.pointer.amount > quiet || this.pointerTarget.amount > 0) return false;
-    const target = stateParameters[this.state];
-    return (Object.keys(target) as (keyof StateParameters)[]).every((key) => Math.abs(this.params[key] - target[key]) < quiet * Math.max(1, Math.abs(target[key])));
+    if (this.followsVoice()) return false;
+    const pointer = this.pointer;
+    const target = this.pointerTarget;
+    if (Math.abs(pointer.x - target.x) > quiet || Math.abs(pointer.y - target.y) > quiet || Math.abs(pointer.amount - target.amount) > quiet) return false;
+    // A state's parameters count as arrived within three hundredths: the rest of the ease is not
+    // seen, and its frames kept the window busy for up to a second and a half after every change
+    // (after every answer, from thinking back to rest).
+    const parameters = stateParameters[this.state];
+    return (Object.keys(parameters) as (keyof StateParameters)[]).every(
+      (key) => Math.abs(this.params[key] - parameters[key]) < arrived * Math.max(1, Math.abs(parameters[key])),
+    );
   }
 
   private levelTarget(): number {
@@ -282,17 +304,21 @@ export class OrbAnimator {
     context.fillRect(c - R, c - R, 2 * R, 2 * R);
     context.restore();
 
-    const g = (glow + 0.35 * L) * (1 + 0.14 * amount);
+    // The glow layers follow the state, the voice and the pulse, not the breath nor the pointer
+    // (it tilts the sphere and lights the particles): they lie under the canvas and reach twice
+    // as far, and a window drawn on the processor repaints all of that whenever one of them
+    // changes, several times the cost of the particles above.
+    const g = glow + 0.35 * L;
     const p = this.pulse();
     const pulseScale = 1 + 0.14 * p;
     const pulseOpacity = 0.4 * p;
     return {
       outerOpacity: Math.min(0.75, 0.55 * g + 0.3 * pulseOpacity),
-      outerScaleX: breath * sx * pulseScale,
-      outerScaleY: breath * sy * pulseScale,
+      outerScaleX: sx * pulseScale,
+      outerScaleY: sy * pulseScale,
       innerOpacity: Math.min(1, g),
-      innerScaleX: breath * sx,
-      innerScaleY: breath * sy,
+      innerScaleX: sx,
+      innerScaleY: sy,
       ringBorderAlpha: 0.55 + 0.4 * pulseOpacity,
       ringBlur: 18 + 26 * g,
       ringSpread: 2 + 6 * L,

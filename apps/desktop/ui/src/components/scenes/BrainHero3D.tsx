@@ -17,7 +17,7 @@ interface Props {
   fallback: ReactNode; // the flat picture without WebGL
 }
 
-// The procedural brain: it moves while the user is active and ten seconds after, then stands
+// The procedural brain: it moves while the user is active and a second after, then stands
 // still; without WebGL, or with its context lost for good, the flat picture stands in.
 export function BrainHero3D({ size = 320, quality = "high", seed = 1337, interactive = true, layers, fallback }: Props) {
   const { surface, lighting, circuitPaths, gyriContours, grayscale } = { ...allLayers, ...layers };

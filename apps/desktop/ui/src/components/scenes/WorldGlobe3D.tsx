@@ -18,7 +18,7 @@ interface Props {
 }
 
 // The globe with the customers' countries and the flows between them: it turns while the user
-// is active and ten seconds after, then stands still.
+// is active and a second after, then stands still.
 export function WorldGlobe3D({ size, markers, flows = [], interactive = true, connect = true, markerColour = "#FF6BEF", selectedCountry = null, onSelect, fallback = null }: Props) {
   return (
     <SceneBox className="mv-world-globe" size={size} fallback={fallback}>

@@ -6,9 +6,9 @@ import { useUserActivity } from "../useUserActivity";
 
 // The 2D drawings of the business pages' instruments and the hook that runs them. All sizes are
 // CSS pixels. A drawing answers how it moves: a value settling is drawn at up to 60 frames a
-// second, a slow drift (a wave, a comet) at 10 while the user did something in the last ten
-// seconds, a still picture once until its values change or the user comes back; nothing is drawn
-// off screen or while the page is hidden, and with reduced motion only one still frame. Even ten
+// second, a slow drift (a wave, a comet) at 10 while the user did something in the last second,
+// a still picture once until its values change or the user comes back; nothing is drawn off
+// screen or while the page is hidden, and with reduced motion only one still frame. Even ten
 // frames a second of a still page cost a software-rendered window most of a core.
 
 export type Motion = "settling" | "drifting" | "still";

@@ -71,8 +71,10 @@ describe("the home page", () => {
     const panes = screen.getAllByRole("button", { name: / öffnen — / });
     let moves = 0;
     let last = panes.map((pane) => pane.style.translate).join();
-    const watch = (ms: number) => {
+    // The owner's hand moves the pointer every 200 ms while `moving`.
+    const watch = (ms: number, moving = false) => {
       for (let at = 0; at < ms; at += 10) {
+        if (moving && at % 200 === 0) act(() => void window.dispatchEvent(new Event("pointermove")));
         act(() => void vi.advanceTimersByTime(10));
         const now = panes.map((pane) => pane.style.translate).join();
         if (now !== last) moves += 1;
@@ -81,15 +83,14 @@ describe("the home page", () => {
     };
     watch(3000);
     expect(moves).toBe(0);
-    act(() => void window.dispatchEvent(new Event("pointermove")));
-    watch(9000);
+    watch(9000, true);
     expect(moves).toBeGreaterThanOrEqual(20);
     expect(moves).toBeLessThanOrEqual(3 * 9 + 1);
     for (const pane of panes) {
       const [x, y] = pane.style.translate.split(" ").map(parseFloat);
       expect(Math.hypot(x, y)).toBeLessThanOrEqual(6.5);
     }
-    watch(1500); // ten seconds after the last input the owner counts as away
+    watch(1500); // a second after the last input the owner counts as away
     moves = 0;
     watch(5000);
     expect(moves).toBe(0);
