@@ -25,11 +25,11 @@ namespace mirevast::platform {
 namespace {
 
 using testing::PrivateKeyring;
-using Kind = CredentialStoreError::Kind;
+using ErrorKind = CredentialStoreError::Kind;
 using namespace std::chrono_literals;
 using TestClock = std::chrono::steady_clock;
 
-constexpr std::string_view kApplication = "com.kelmaro.app";
+constexpr std::string_view kKeyringApplication = "com.kelmaro.app";
 constexpr std::string_view kEntry = "openai_api_key";
 constexpr std::string_view kSecret = "sk-test-0123456789";
 
@@ -83,7 +83,7 @@ class KeyringUnlockTest : public ::testing::Test {
   }
 
   LibsecretSecretStore& store_with_wait(std::chrono::milliseconds wait) {
-    store_.emplace(kApplication, service_name(), wait);
+    store_.emplace(kKeyringApplication, service_name(), wait);
     EXPECT_TRUE(store_->set(kEntry, SecretText(kSecret)).has_value());
     heard_.listen(*store_);
     keyring_->lock();
@@ -128,7 +128,7 @@ TEST_F(KeyringUnlockTest, ADeclinedOrUnansweredPromptIsToldAsLockedNotWaitedFor)
   ASSERT_EQ(declined.wait_for(5s), std::future_status::ready);
   const auto refused = declined.get();
   ASSERT_FALSE(refused.has_value());
-  EXPECT_EQ(refused.error().kind, Kind::no_access) << describe(refused.error());
+  EXPECT_EQ(refused.error().kind, ErrorKind::no_access) << describe(refused.error());
   EXPECT_EQ(heard_.last(), KeyringState::locked);
 
   // Nobody answers: the wait ends at its limit. The prompt stays for the user, whose answer
@@ -140,7 +140,7 @@ TEST_F(KeyringUnlockTest, ADeclinedOrUnansweredPromptIsToldAsLockedNotWaitedFor)
   EXPECT_GE(TestClock::now() - asked, 3s);
   const auto given_up = unanswered.get();
   ASSERT_FALSE(given_up.has_value());
-  EXPECT_EQ(given_up.error().kind, Kind::no_access) << describe(given_up.error());
+  EXPECT_EQ(given_up.error().kind, ErrorKind::no_access) << describe(given_up.error());
   ASSERT_TRUE(keyring_->unlock_in_prompt());
   std::this_thread::sleep_for(1s);
   EXPECT_FALSE(keyring_->locked());
@@ -168,13 +168,13 @@ TEST_F(KeyringUnlockTest, CallersThatMeetTheLockAtOnceShareOnePrompt) {
 
 // The connection libsecret kept was bound to the daemon that went away.
 TEST_F(KeyringUnlockTest, AKeyringServiceThatComesBackIsUsedAgainByTheSameStore) {
-  LibsecretSecretStore store(kApplication, service_name());
+  LibsecretSecretStore store(kKeyringApplication, service_name());
   heard_.listen(store);
   ASSERT_TRUE(store.set(kEntry, SecretText(kSecret)).has_value());
   keyring_->stop();
   const auto away = store.get(kEntry);
   ASSERT_FALSE(away.has_value());
-  EXPECT_EQ(away.error().kind, Kind::unavailable);
+  EXPECT_EQ(away.error().kind, ErrorKind::unavailable);
   EXPECT_EQ(heard_.last(), KeyringState::unreachable);
 
   keyring_->start();

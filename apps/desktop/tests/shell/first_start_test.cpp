@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 #include <regex>
 #include <thread>
@@ -24,23 +23,19 @@
 #include "db/cipher/connection.hpp"
 #include "db/migrations.hpp"
 #include "support/child_process.hpp"
+#include "support/live_database.hpp"
 #include "support/started_profile.hpp"
 #include "support/temp_profile.hpp"
 
 namespace mirevast::testing {
 namespace {
 
-std::string read_bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Every log file of the profile, one after another.
 std::string logs_of(const TempProfile& profile) {
   std::string all;
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(profile.log_dir(), ignored)) {
-    all += read_bytes(entry.path());
+    all += file_bytes(entry.path());
   }
   return all;
 }
@@ -94,7 +89,7 @@ TEST_F(FirstStartTest, LeavesAnEncryptedMigratedDatabase) {
   ASSERT_EQ(result.exit_code, 0) << result.out;
 
   EXPECT_TRUE(std::regex_match(lookup_key(), std::regex("[0-9a-f]{64}\n?")));
-  std::string bytes = read_bytes(profile.data_dir() / "kelmaro.db");
+  std::string bytes = file_bytes(profile.data_dir() / "kelmaro.db");
   ASSERT_GE(bytes.size(), 4096u);
   EXPECT_EQ(bytes.size() % 4096, 0u);
   EXPECT_NE(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
@@ -109,7 +104,7 @@ TEST_F(FirstStartTest, LeavesAnEncryptedMigratedDatabase) {
 TEST_F(FirstStartTest, WrongStoredKeyIsRefusedInGermanAndLeavesTheFileAlone) {
   ASSERT_EQ(run_program(profile, {"call", "get_runtime_mode"}).exit_code, 0);
   auto file = profile.data_dir() / "kelmaro.db";
-  std::string before = sha256(read_bytes(file));
+  std::string before = sha256(file_bytes(file));
   std::string store = "printf %s " + std::string(64, 'e') +
                       " | secret-tool store --label=k service '" + scope +
                       "' entry db_encryption_key";
@@ -126,7 +121,7 @@ TEST_F(FirstStartTest, WrongStoredKeyIsRefusedInGermanAndLeavesTheFileAlone) {
         "hat, ist nicht bekannt. Um neu zu beginnen, verschiebe " +
         file.string()))
         << refused.err;
-    EXPECT_EQ(sha256(read_bytes(file)), before);
+    EXPECT_EQ(sha256(file_bytes(file)), before);
   }
   EXPECT_EQ(lookup_key(), std::string(64, 'e'));
   const std::string logs = logs_of(profile);
@@ -166,7 +161,7 @@ TEST_F(FirstStartTest, AnEmptyOrForeignDatabaseFileIsRefusedAndLeftAsItIs) {
   };
   for (const auto& c : cases) {
     c.leave();
-    const std::string before = read_bytes(file);
+    const std::string before = file_bytes(file);
     for (int start = 0; start < 2; ++start) {  // and again: nothing was made in its place
       const ProgramResult refused = run_program_keeping_stderr(profile, {"--serve", "--port", "0"});
       EXPECT_EQ(refused.exit_code, 1) << c.name;
@@ -179,7 +174,7 @@ TEST_F(FirstStartTest, AnEmptyOrForeignDatabaseFileIsRefusedAndLeftAsItIs) {
       EXPECT_NE(refused.err.find("Um neu zu beginnen, verschiebe " + file.string()),
                 std::string::npos)
           << refused.err;
-      EXPECT_EQ(read_bytes(file), before) << c.name;
+      EXPECT_EQ(file_bytes(file), before) << c.name;
     }
   }
   // Moved aside by the user, the file gives way to a new database under the same key.
@@ -299,7 +294,7 @@ TEST(DamagedDatabase, NoBackupIsMadeOfADamagedDatabaseAndTheNewestStaysTheSoundO
     const auto backup = [&](const std::filesystem::path& to) { return backup_to(started, to); };
     ASSERT_EQ(backup(sound).exit_code, 0);
     const auto note = started.profile().data_dir() / "newest-backup";
-    const std::string noted = read_bytes(note);
+    const std::string noted = file_bytes(note);
     c.damage(started);
 
     const auto refused_at = started.profile().root() / "Dienstag.mrvsbak";
@@ -316,7 +311,7 @@ TEST(DamagedDatabase, NoBackupIsMadeOfADamagedDatabaseAndTheNewestStaysTheSoundO
     EXPECT_NE(message.find("Die neueste Sicherung ist " + sound.string()), std::string::npos)
         << message;
     EXPECT_FALSE(std::filesystem::exists(refused_at));
-    EXPECT_EQ(read_bytes(note), noted);
+    EXPECT_EQ(file_bytes(note), noted);
   }
 }
 

@@ -11,14 +11,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/json.hpp"
 #include "platform/file_error_text.hpp"
+#include "support/live_database.hpp"
 #include "support/serve_process.hpp"
 #include "support/small_disk.hpp"
 #include "support/started_profile.hpp"
@@ -30,11 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kRefused = "Mirevast konnte nicht starten: ";
-
-std::string read_bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool keyring_session() {
   return std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
@@ -135,7 +129,7 @@ TEST(UnwritableStorage, AFolderAReadOnlyFileOrAnotherUsersFileInTheDatabasesPlac
     if (!c.leave(file)) {
       continue;
     }
-    const std::string before = fs::is_regular_file(file) ? read_bytes(file) : "";
+    const std::string before = fs::is_regular_file(file) ? file_bytes(file) : "";
     const ProgramResult refused = start_as_a_user(started.profile());
     EXPECT_EQ(refused.exit_code, 1);
     std::string told = c.told;
@@ -143,7 +137,7 @@ TEST(UnwritableStorage, AFolderAReadOnlyFileOrAnotherUsersFileInTheDatabasesPlac
     EXPECT_TRUE(refused.err.starts_with(std::string(kRefused) + told)) << refused.err;
     expect_no_engine_words(refused.err);
     if (fs::is_regular_file(file)) {
-      EXPECT_EQ(read_bytes(file), before);
+      EXPECT_EQ(file_bytes(file), before);
     }
   }
 }
