@@ -39,15 +39,17 @@ class ServiceSettingsTest : public ::testing::Test {
 
 TEST_F(ServiceSettingsTest, AnEmptyTableAndStoreGiveTheDefaults) {
   EXPECT_EQ(loaded(load_market_data_settings(db.handle(), secrets)),
-            (MarketDataSettings{MarketDataMode::estimated, std::nullopt, false}));
+            (MarketDataSettings{MarketDataMode::estimated, std::nullopt, false, std::nullopt}));
   EXPECT_EQ(loaded(load_shopify_app_settings(db.handle(), secrets)),
-            (ShopifyAppSettings{"", "", false}));
+            (ShopifyAppSettings{"", "", false, std::nullopt}));
   EXPECT_EQ(loaded(load_tradingview_relay_settings(db.handle(), secrets)),
-            (TradingViewRelaySettings{"", "", false, false}));
+            (TradingViewRelaySettings{"", "", false, false, std::nullopt}));
   EXPECT_EQ(loaded(load_instagram_app_settings(db.handle(), secrets)),
-            (InstagramAppSettings{"", false}));
-  EXPECT_EQ(loaded(load_tiktok_app_settings(db.handle(), secrets)), (TikTokAppSettings{"", false}));
-  EXPECT_EQ(loaded(load_news_settings(db.handle(), secrets)), (NewsSettings{std::nullopt, false}));
+            (InstagramAppSettings{"", false, std::nullopt}));
+  EXPECT_EQ(loaded(load_tiktok_app_settings(db.handle(), secrets)),
+            (TikTokAppSettings{"", false, std::nullopt}));
+  EXPECT_EQ(loaded(load_news_settings(db.handle(), secrets)),
+            (NewsSettings{std::nullopt, false, std::nullopt}));
 }
 
 TEST_F(ServiceSettingsTest, MarketDataModeIsRealOnlyForLowerCaseReal) {
@@ -64,9 +66,10 @@ TEST_F(ServiceSettingsTest, ProviderKeysAreLookedUpUnderTheStoredProviderId) {
   keep_secret("market_data_");  // must not be found for an empty provider id
   put("news_provider_id", "finnhub");
   put("market_data_provider_id", "");
-  EXPECT_EQ(loaded(load_news_settings(db.handle(), secrets)), (NewsSettings{"finnhub", true}));
+  EXPECT_EQ(loaded(load_news_settings(db.handle(), secrets)),
+            (NewsSettings{"finnhub", true, std::nullopt}));
   EXPECT_EQ(loaded(load_market_data_settings(db.handle(), secrets)),
-            (MarketDataSettings{MarketDataMode::estimated, std::nullopt, false}));
+            (MarketDataSettings{MarketDataMode::estimated, std::nullopt, false, std::nullopt}));
 
   put("news_provider_id", "Finnhub");
   EXPECT_FALSE(loaded(load_news_settings(db.handle(), secrets)).has_api_key);
@@ -76,7 +79,7 @@ TEST_F(ServiceSettingsTest, AFailingStoreReadsAsNotStoredAndTheJsonHoldsNoSecret
   keep_secret("shopify_client_secret");
   put("shopify_client_id", "client-7");
   ShopifyAppSettings shop = loaded(load_shopify_app_settings(db.handle(), secrets));
-  EXPECT_EQ(shop, (ShopifyAppSettings{"", "client-7", true}));
+  EXPECT_EQ(shop, (ShopifyAppSettings{"", "client-7", true, std::nullopt}));
   EXPECT_EQ(
       base::record_json(shopify_app_settings_form(), shop).dump(),
       R"({"shopDomain":"","clientId":"client-7","hasClientSecret":true,"keyringError":null})");
@@ -93,7 +96,7 @@ TEST_F(ServiceSettingsTest, TheRelayFlagsAreLookedUpEachOnItsOwn) {
   keep_secret("tradingview_secret");
   put("tradingview_relay_base_url", "https://relay.example");
   EXPECT_EQ(loaded(load_tradingview_relay_settings(db.handle(), secrets)),
-            (TradingViewRelaySettings{"https://relay.example", "", false, true}));
+            (TradingViewRelaySettings{"https://relay.example", "", false, true, std::nullopt}));
 }
 
 }  // namespace

@@ -21,16 +21,19 @@ std::string database_time(seconds age) {
 }
 
 TEST(Freshness, TheBridgeStatusFollowsTheLastEvent) {
-  const settings::TradingViewRelaySettings configured{"https://relay.example", "", true, false};
+  const settings::TradingViewRelaySettings configured{"https://relay.example", "", true, false,
+                                                      std::nullopt};
   TradingViewConnection row;
   const auto status = [&](std::optional<std::string> last_event, std::optional<std::string> error) {
     row.last_event_at = std::move(last_event);
     row.last_error = std::move(error);
     return std::string(status_text(derive_bridge_status(configured, row, kNow)));
   };
-  EXPECT_EQ(status_text(derive_bridge_status({"", "", true, false}, row, kNow)), "not_connected");
-  EXPECT_EQ(status_text(derive_bridge_status({"https://r", "", false, true}, row, kNow)),
+  EXPECT_EQ(status_text(derive_bridge_status({"", "", true, false, std::nullopt}, row, kNow)),
             "not_connected");
+  EXPECT_EQ(
+      status_text(derive_bridge_status({"https://r", "", false, true, std::nullopt}, row, kNow)),
+      "not_connected");
   EXPECT_EQ(status_text(derive_bridge_status(configured, std::nullopt, kNow)), "setup_required");
   EXPECT_EQ(status(std::nullopt, std::nullopt), "waiting_for_data");
   EXPECT_EQ(status(std::nullopt, "relay_unreachable"), "error");
