@@ -54,6 +54,8 @@ describe("useCanvasFrames", () => {
     act(() => void fireEvent.pointerMove(window));
     advance(500);
     expect(paint.mock.calls.length).toBeGreaterThan(atRest + 10);
+    // One input's second of motion shows its rate while it lasts.
+    expect(shown).toBeGreaterThan(0);
     expect(paint.mock.calls.at(-1)![0].clock).toBeLessThan(still + 1);
   });
 

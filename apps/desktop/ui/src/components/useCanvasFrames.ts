@@ -75,10 +75,14 @@ export function useCanvasFrames(canvasRef: RefObject<HTMLCanvasElement | null>, 
       return;
     }
     drawn.current = 0;
+    // Counted in half seconds, so that the second of motion one input gives shows its rate
+    // before it ends.
+    let earlierHalf = 0;
     const timer = setInterval(() => {
-      setFps(drawn.current);
+      setFps(earlierHalf + drawn.current);
+      earlierHalf = drawn.current;
       drawn.current = 0;
-    }, 1000);
+    }, 500);
     return () => clearInterval(timer);
   }, [animate, near]);
 
