@@ -576,7 +576,8 @@ struct ListPage {
   const char* hash;
   const char* list;   // the list's element
   const char* shown;  // what the page shows once its first rows are in
-  const char* word;   // a word of its rows or its line under them, read off the screen
+  const char* word;   // a word of its rows, the line under them or the panel beside them, read off
+                      // the screen
 };
 
 // Milliseconds from the address to what the page shows with its first rows; -1 after 25 s (the
@@ -601,7 +602,8 @@ void BM_LongListWindows(benchmark::State& state) {
       {"networking", "#/networking", ".mv-networking__leads", ".mv-list-pager__range", "Kundin"},
       {"payouts", "#/payouts", ".mv-payout-list", ".mv-list-pager__range", "Auszahlung"},
       {"calendar", "#/calendar", ".mv-calendar__events", ".mv-list-pager__range", "Termin"},
-      {"brain", "#/brain?tab=network", ".mv-network", ".mv-network__footer", "Bereichen"},
+      // The network's count line is too small for the reader; its panel's hint is not.
+      {"brain", "#/brain?tab=network", ".mv-network", ".mv-network__footer", "Details"},
   };
   for (auto _ : state) {
     testing::HostedBackend backend;
