@@ -11,6 +11,18 @@ namespace mirevast::testing {
 
 namespace {
 
+// A window may end between the listing of the tree and a request about it (a prompt answered,
+// a program closing): that request then fails and answers its zero, instead of Xlib's own
+// handler ending the test's process.
+int ignore_request_error(Display* /*display*/, XErrorEvent* /*error*/) {
+  return 0;
+}
+
+Display* open_display(const std::string& name) {
+  XSetErrorHandler(ignore_request_error);
+  return XOpenDisplay(name.c_str());
+}
+
 // The first top-level window the test holds for the one it looks for.
 template <typename Test>
 Window find_top_level(Display* display, const Test& is_it) {
@@ -67,7 +79,7 @@ std::optional<ScreenRect> shown_area(Display* display, Window window) {
 }  // namespace
 
 bool request_close(const std::string& display_name) {
-  Display* display = XOpenDisplay(display_name.c_str());
+  Display* display = open_display(display_name);
   if (display == nullptr) {
     return false;
   }
@@ -88,7 +100,7 @@ bool request_close(const std::string& display_name) {
 }
 
 std::optional<bool> main_window_mapped(const std::string& display_name) {
-  Display* display = XOpenDisplay(display_name.c_str());
+  Display* display = open_display(display_name);
   if (display == nullptr) {
     return std::nullopt;
   }
@@ -103,7 +115,7 @@ std::optional<bool> main_window_mapped(const std::string& display_name) {
 }
 
 std::optional<ScreenRect> main_window_area(const std::string& display_name) {
-  Display* display = XOpenDisplay(display_name.c_str());
+  Display* display = open_display(display_name);
   if (display == nullptr) {
     return std::nullopt;
   }
@@ -113,7 +125,7 @@ std::optional<ScreenRect> main_window_area(const std::string& display_name) {
 }
 
 std::optional<ScreenRect> window_area(const std::string& display_name, const std::string& title) {
-  Display* display = XOpenDisplay(display_name.c_str());
+  Display* display = open_display(display_name);
   if (display == nullptr) {
     return std::nullopt;
   }
@@ -124,7 +136,7 @@ std::optional<ScreenRect> window_area(const std::string& display_name, const std
 
 std::optional<ScreenRect> window_area_of_class(const std::string& display_name,
                                                const std::string& x_class) {
-  Display* display = XOpenDisplay(display_name.c_str());
+  Display* display = open_display(display_name);
   if (display == nullptr) {
     return std::nullopt;
   }
