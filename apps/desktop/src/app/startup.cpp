@@ -46,37 +46,23 @@ constexpr std::string_view kAccountChangedEvent = "mirevast://account-changed";
 // used again, or cannot; {"state", "message"}.
 constexpr std::string_view kKeyringStateEvent = "mirevast://keyring-state";
 
-std::string_view keyring_state_name(platform::KeyringState state) {
-  switch (state) {
-    case platform::KeyringState::usable:
-      return "usable";
-    case platform::KeyringState::unreachable:
-      return "unreachable";
-    case platform::KeyringState::locked:
-      return "locked";
-    case platform::KeyringState::waiting_for_unlock:
-      return "waiting";
-  }
-  return "usable";
-}
-
 // From the start on, so that a start that waits for the unlock of the database's key says so.
-// The page needs a wait told, its end, and a keyring usable again; a failure by itself is told
-// by the command that met it, and a start it stops prints nothing but its refusal.
+// The page needs a wait told, its end, an unlock the user declined (which nothing asks for again
+// until the user does) and a keyring usable again; a failure by itself is told by the command
+// that met it, and a start it stops prints nothing but its refusal.
 void tell_keyring_states(platform::SecretStore& secrets,
                          const std::shared_ptr<runtime::EventSink>& events) {
   auto last = std::make_shared<std::atomic<platform::KeyringState>>(platform::KeyringState::usable);
   secrets.observe_state([events, last](platform::KeyringState state) {
     const platform::KeyringState before = last->exchange(state);
-    const std::string_view name = keyring_state_name(state);
-    logging::info(kTarget, "keyring state", {{"state", std::string(name)}});
+    logging::info(kTarget, "keyring state",
+                  {{"state", std::string(platform::keyring_state_name(state))}});
     const bool for_the_page = state == platform::KeyringState::waiting_for_unlock ||
                               state == platform::KeyringState::usable ||
+                              state == platform::KeyringState::declined ||
                               before == platform::KeyringState::waiting_for_unlock;
     if (events && for_the_page) {
-      const auto text = platform::keyring_state_text(state);
-      events->emit(kKeyringStateEvent,
-                   Json{{"state", name}, {"message", text ? Json(*text) : Json(nullptr)}});
+      events->emit(kKeyringStateEvent, platform::keyring_state_json(state));
     }
   });
 }
