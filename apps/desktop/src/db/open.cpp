@@ -127,6 +127,15 @@ std::string way_back(const std::filesystem::path& file) {
       newest_backup_text(file.parent_path()), file.string());
 }
 
+// A keyring that answers without the key, or with one that is no key: no retry brings it back
+// (a keyring made anew, the data folder moved to another computer), so the file is as lost as one
+// that does not open, and the backup is the way back.
+bool key_lost(const OpenError& error) {
+  using Reason = DbEncryptionError::KeyStoreReason;
+  return error.key && error.key->kind == DbEncryptionError::Kind::key_store &&
+         (error.key->reason == Reason::key_missing || error.key->reason == Reason::key_damaged);
+}
+
 // Why the start does not use the file, for the kinds whose file is left for the user to decide on.
 std::optional<std::string> refusal_text(const OpenError& error) {
   const std::string file = error.file.string();
@@ -274,8 +283,9 @@ std::string describe(const OpenError& error) {
                        platform::file_error_text(error.cause));
   }
   if (error.kind == OpenError::Kind::key) {
-    return fmt::format("Der Schlüssel der Datenbank {} ist nicht zu bekommen. {}", file,
-                       error.key ? describe(*error.key) : std::string());
+    const std::string why = fmt::format("Der Schlüssel der Datenbank {} ist nicht zu bekommen. {}",
+                                        file, error.key ? describe(*error.key) : std::string());
+    return key_lost(error) ? why + " " + way_back(error.file) : why;
   }
   if (error.kind == OpenError::Kind::not_a_file) {
     return not_a_file_text(error);

@@ -39,7 +39,8 @@ struct OpenError {
 };
 
 // The German text the start-up shows; it names the file. Never with the key in it. A file that
-// cannot be used as it is names the newest backup and how to begin afresh as well.
+// cannot be used as it is, and one whose key the keyring no longer holds, names the newest backup
+// and how to begin afresh as well.
 std::string describe(const OpenError& error);
 
 // The same in English for the log.

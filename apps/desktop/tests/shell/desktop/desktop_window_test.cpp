@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -333,6 +334,33 @@ TEST_F(DesktopWindow, ARefusedStartShowsWhyInAWindowUntilItIsClosed) {
   click_at(session.display(), button->centre_x(), button->centre_y());
   EXPECT_EQ(exit_status_within(pid, kWindowLimit), 1);
   EXPECT_EQ(std::filesystem::file_size(database), 0u);
+}
+
+// The keyring answers without the database's key: the window says where the newest backup is and
+// how to begin afresh, not only that the key is missing.
+TEST_F(DesktopWindow, ARefusedStartWithoutTheDatabaseKeyNamesTheNewestBackup) {
+  DesktopSession session;
+  const auto backup = session.profile().root() / "Sicherung.mrvsbak";
+  ASSERT_EQ(session.run_program(
+                {"call", "create_backup",
+                 Json{{"passphrase", "lang-genug"}, {"destPath", backup.string()}}.dump()}),
+            0);
+  std::string scope;
+  for (const std::string& entry : session.environment()) {
+    if (entry.starts_with("MIREVAST_CREDENTIAL_SCOPE=")) {
+      scope = entry.substr(entry.find('=') + 1);
+    }
+  }
+  ASSERT_FALSE(scope.empty());
+  ASSERT_EQ(std::system(("secret-tool clear service 'com.kelmaro.app." + scope +
+                         "' entry db_encryption_key")
+                            .c_str()),
+            0);
+  const int pid = session.spawn_program({});
+  const auto button = refusal_showing(session.display(), {"fehlt", "neueste", "verschiebe"});
+  ASSERT_TRUE(button) << "no window with the newest backup";
+  click_at(session.display(), button->centre_x(), button->centre_y());
+  EXPECT_EQ(exit_status_within(pid, kWindowLimit), 1);
 }
 
 TEST_F(DesktopWindow, AStoppedWindowIsToldOfWithinTheWait) {
