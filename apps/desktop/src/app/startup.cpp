@@ -108,7 +108,8 @@ void start_voice(runtime::AppState& state) {
 // Everything after the log has started. The guard goes to the state only on success, so that a
 // failure is still logged before the log stops.
 std::expected<std::unique_ptr<App>, StartupFailure> set_up_logged(
-    std::shared_ptr<runtime::EventSink> events, PlatformLayer layer, logging::LogGuard& guard) {
+    std::shared_ptr<runtime::EventSink> events, PlatformLayer layer, logging::LogGuard& guard,
+    StartupTold told) {
   MIREVAST_TRY(auto dir, prepare_data_dir());
   platform::restrict_directory_permissions(dir);
   tell_keyring_states(*layer.secrets, events);
@@ -118,7 +119,8 @@ std::expected<std::unique_ptr<App>, StartupFailure> set_up_logged(
   if (auto registered = db::cipher::register_vfs(); !registered) {
     return std::unexpected(registered.error().message);
   }
-  MIREVAST_TRY(auto jobs, run_startup_jobs(*app->tasks, *layer.secrets, dir));
+  MIREVAST_TRY(auto jobs, run_startup_jobs(*app->tasks, *layer.secrets, dir,
+                                           telling_upgrade(events, std::move(told))));
   register_all_commands(app->registry);
 
   app->state = std::make_unique<runtime::AppState>();
@@ -149,9 +151,9 @@ std::expected<std::unique_ptr<App>, StartupFailure> set_up_logged(
 }  // namespace
 
 std::expected<std::unique_ptr<App>, StartupFailure> setup_app_with(
-    std::shared_ptr<runtime::EventSink> events, PlatformLayer layer) {
+    std::shared_ptr<runtime::EventSink> events, PlatformLayer layer, StartupTold told) {
   MIREVAST_TRY(auto guard, start_logging());
-  auto app = set_up_logged(std::move(events), std::move(layer), guard);
+  auto app = set_up_logged(std::move(events), std::move(layer), guard, std::move(told));
   if (!app) {
     logging::error(kTarget, "Failed to setup app: " + app.error().log);
   }
@@ -184,8 +186,8 @@ PlatformLayer linux_platform() {
 }
 
 std::expected<std::unique_ptr<App>, StartupFailure> setup_app(
-    std::shared_ptr<runtime::EventSink> events, const PlatformFactory& platform) {
-  return setup_app_with(std::move(events), platform());
+    std::shared_ptr<runtime::EventSink> events, const PlatformFactory& platform, StartupTold told) {
+  return setup_app_with(std::move(events), platform(), std::move(told));
 }
 
 void start_background_tasks(App& app) {

@@ -350,7 +350,8 @@ std::expected<void, OpenError> refuse_unusable_file(const std::filesystem::path&
 std::expected<std::shared_ptr<Pool>, OpenError> open_database(platform::SecretStore& store,
                                                               const std::filesystem::path& data_dir,
                                                               const StartLock&,
-                                                              PoolSettings settings) {
+                                                              PoolSettings settings,
+                                                              const UpgradeObserver& observer) {
   std::error_code ec;
   std::filesystem::create_directories(data_dir, ec);
   if (ec) {
@@ -375,7 +376,7 @@ std::expected<std::shared_ptr<Pool>, OpenError> open_database(platform::SecretSt
     if (!connection) {
       return std::unexpected(database_failure(file, connection.error().message));
     }
-    if (auto migrated = run_migrations(connection->get()); !migrated) {
+    if (auto migrated = run_migrations(connection->get(), observer); !migrated) {
       return std::unexpected(database_failure(file, migrated.error().message));
     }
   }

@@ -13,6 +13,7 @@
 #include "db/encryption.hpp"
 #include "db/pool.hpp"
 #include "db/start_lock.hpp"
+#include "db/upgrade_progress.hpp"
 #include "platform/secret_store.hpp"
 
 namespace mirevast::db {
@@ -55,10 +56,12 @@ std::string log_text(const OpenError& error);
 // plain SQLite (the opening decides about it), pass.
 std::expected<void, OpenError> refuse_unusable_file(const std::filesystem::path& data_dir);
 
-// `held`: the start's lock, so that two starts at once make one key and one database.
+// `held`: the start's lock, so that two starts at once make one key and one database. The
+// observer hears how far the migrations are.
 std::expected<std::shared_ptr<Pool>, OpenError> open_database(platform::SecretStore& store,
                                                               const std::filesystem::path& data_dir,
                                                               const StartLock& held,
-                                                              PoolSettings settings = {});
+                                                              PoolSettings settings = {},
+                                                              const UpgradeObserver& observer = {});
 
 }  // namespace mirevast::db

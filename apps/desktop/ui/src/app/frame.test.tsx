@@ -178,6 +178,16 @@ describe("a keyring that cannot be used", () => {
     stop();
   });
 
+  it("starting long, the starting frame says what the start does and how far it is", () => {
+    bridge = installFakeTransport({ get_runtime_mode: () => new Promise(() => {}) });
+    renderFrame("", []);
+    const frame = document.querySelector(".mv-boot") as HTMLElement;
+    expect(frame.textContent).toBe("MirevastMirevast startet …");
+    const doing = "Mirevast bringt seine Datenbank auf den neuen Stand: Schritt 1 von 1, 45.000 Einträge geschrieben.";
+    act(() => bridge.emit("mirevast://startup-progress", { text: doing }));
+    expect(frame.textContent).toBe(`Mirevast${doing}`);
+  });
+
   const declined = "Der Schlüsselbund (Secret Service) bleibt gesperrt: Das Entsperren wurde abgebrochen.";
 
   it("declined, says that it stays locked and asks again only at the button, until it is usable", async () => {
