@@ -36,8 +36,7 @@ inline constexpr std::string_view kCredentialWaitingText =
 // After the user declined the unlock: nothing asks again until they do.
 inline constexpr std::string_view kCredentialDeclinedText =
     "Der Schlüsselbund (Secret Service) bleibt gesperrt: Das Entsperren wurde abgebrochen. "
-    "Mirevast fragt erst wieder danach, wenn du etwas tust, das einen Schlüssel braucht, oder "
-    "hier auf „Entsperren“ klickst.";
+    "Mirevast fragt erst wieder danach, wenn du etwas tust, das einen Schlüssel braucht.";
 // A name or secret beyond the store's limits; the store was reachable, so the access text would
 // mislead.
 inline constexpr std::string_view kCredentialTooLongText =
