@@ -98,8 +98,9 @@ class KeyringUnlockTest : public ::testing::Test {
 
   std::optional<testing::XDesktop> desktop_;
   std::optional<PrivateKeyring> keyring_;
-  std::optional<LibsecretSecretStore> store_;
+  // Before the store, which tells it from its own threads until it goes.
   StatesHeard heard_;
+  std::optional<LibsecretSecretStore> store_;
 };
 
 TEST_F(KeyringUnlockTest, TheStoreSaysItWaitsForTheUnlockAndGoesOnOnceTheUserUnlocks) {
