@@ -91,6 +91,11 @@ export function DraftCard({ title, draft, buyer, smallBusiness, defaultRateBp, b
             {t("draft.cancel")}
           </Button>
         </div>
+        {busy && (
+          <p className="mv-invoice-draft__booking" role="status">
+            {t("draft.booking")}
+          </p>
+        )}
       </div>
     </ModuleSection>
   );

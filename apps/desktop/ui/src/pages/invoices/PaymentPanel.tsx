@@ -171,7 +171,7 @@ export function PaymentPanel({ invoice, cloud, signedIn, onClose, onError }: Pro
             <Input value={note} onChange={(event) => setNote(event.target.value)} />
           </label>
           <Button variant="primary" disabled={write.busy} onClick={record}>
-            {t("payments.record")}
+            {write.busy ? t("payments.recording") : t("payments.record")}
           </Button>
         </div>
       </div>
