@@ -31,10 +31,15 @@ export function MessageList({ assistantName }: { assistantName: string }) {
           </div>
         </div>
       )}
+      {/* The thread beside the orb gives way to the open history, and its retry with it: the
+          failed answer's retry stands here then. */}
       {error && (
-        <p className="mv-alert mv-alert--error" role="alert">
-          {error}
-        </p>
+        <>
+          <p className="mv-alert mv-alert--error" role="alert">
+            {error}
+          </p>
+          <RetryButton />
+        </>
       )}
       <div ref={end} />
     </div>
