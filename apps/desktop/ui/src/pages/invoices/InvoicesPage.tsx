@@ -50,6 +50,7 @@ export function InvoicesPage() {
   const drafting = useInvoiceDraft(settings, writes.setError);
   const xrechnung = useXRechnung(invoices, !session.loading, writes.setError);
   const [chosen, setChosen] = useState<InvoiceId | null>(null);
+  const [paymentsOpened, setPaymentsOpened] = useState(0);
   const { draft, buyer } = drafting;
   const error = writes.error ?? loaded.error;
 
@@ -120,7 +121,10 @@ export function InvoicesPage() {
             xrechnung={xrechnung}
             pdfFailures={writes.pdfFailures}
             onPdfFailure={writes.pdfFailure}
-            onPayments={(invoice) => setChosen(invoice.id)}
+            onPayments={(invoice) => {
+              setChosen(invoice.id);
+              setPaymentsOpened((count) => count + 1);
+            }}
             onError={writes.setError}
           />
         )}
@@ -135,7 +139,7 @@ export function InvoicesPage() {
         />
       )}
       {chosenInvoice && (
-        <PaymentPanel key={String(chosenInvoice.id)} invoice={chosenInvoice} cloud={cloud} signedIn={signedIn} onClose={() => setChosen(null)} onError={writes.setError} />
+        <PaymentPanel key={String(chosenInvoice.id)} invoice={chosenInvoice} opened={paymentsOpened} cloud={cloud} signedIn={signedIn} onClose={() => setChosen(null)} onError={writes.setError} />
       )}
     </ModuleWorkspace>
   );

@@ -322,6 +322,28 @@ describe("payments", () => {
     return page;
   }
 
+  it("brings the form into view with its first field focused, again at every press of Zahlungen", async () => {
+    const scrolled: Element[] = [];
+    const scroll = vi.fn(function (this: Element) {
+      scrolled.push(this);
+    });
+    Element.prototype.scrollIntoView = scroll;
+    try {
+      const account = cloudAccount();
+      await openPayments(account);
+      const date = screen.getByLabelText("Zahldatum");
+      expect(document.activeElement).toBe(date);
+      expect(scrolled).toContain(date);
+      screen.getByLabelText("Notiz").focus();
+      scrolled.length = 0;
+      fireEvent.click(screen.getByRole("button", { name: "Zahlungen" }));
+      await waitFor(() => expect(document.activeElement).toBe(screen.getByLabelText("Zahldatum")));
+      expect(scrolled).toContain(screen.getByLabelText("Zahldatum"));
+    } finally {
+      delete (Element.prototype as { scrollIntoView?: unknown }).scrollIntoView;
+    }
+  });
+
   it("refuses an amount of 0 on the page and opens no intent", async () => {
     const account = cloudAccount();
     const { calls } = await openPayments(account);
