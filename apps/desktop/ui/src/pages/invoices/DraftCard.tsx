@@ -92,12 +92,12 @@ export function DraftCard({ title, draft, buyer, smallBusiness, defaultRateBp, b
           <Button variant="ghost" onClick={onCancel}>
             {t("draft.cancel")}
           </Button>
+          {busy && (
+            <span className="mv-invoice-draft__booking" role="status">
+              {t("draft.booking")}
+            </span>
+          )}
         </div>
-        {busy && (
-          <p className="mv-invoice-draft__booking" role="status">
-            {t("draft.booking")}
-          </p>
-        )}
       </div>
     </ModuleSection>
   );
