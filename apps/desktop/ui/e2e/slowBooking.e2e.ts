@@ -72,7 +72,7 @@ async function readWhileBooking(click: () => Promise<void>, answered: () => Prom
       seen.samples += 1;
       if (text.includes("ist ungeklärt")) seen.unclear += 1;
       if ([...document.querySelectorAll("button")].some((button) => button.textContent?.trim() === "Trotzdem zusätzlich buchen")) seen.secondBooking += 1;
-      if (/wird angelegt|Wird gebucht/.test(text)) seen.booking += 1;
+      if (/Rechnung wird angelegt|Wird gebucht/.test(text)) seen.booking += 1;
     }, 50);
     Object.assign(window, { bookingSeen: seen, bookingTimer: timer });
   });

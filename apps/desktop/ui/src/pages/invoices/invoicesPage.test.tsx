@@ -173,7 +173,7 @@ describe("creating an invoice", () => {
     const { calls } = renderPage(account.answers);
     await fillTwoRateDraft();
     fireEvent.click(screen.getByRole("button", { name: "Rechnung erstellen & PDF generieren" }));
-    await screen.findByText("Die Rechnung wird angelegt … Sie wird nur einmal gebucht, auch wenn die Antwort dauert.");
+    await screen.findByText("Rechnung wird angelegt …");
     // The page read the open attempts after opening this one: it is listed, and still waited on.
     await waitFor(() => expect(calls("unresolved_write_intent").length).toBeGreaterThan(1));
     await new Promise((settle) => setTimeout(settle, 20));
