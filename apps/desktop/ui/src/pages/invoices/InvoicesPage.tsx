@@ -1,4 +1,4 @@
-import { useCallback, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { isCloudActive } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
@@ -53,6 +53,12 @@ export function InvoicesPage() {
   const [paymentsOpened, setPaymentsOpened] = useState(0);
   const { draft, buyer } = drafting;
   const error = writes.error ?? loaded.error;
+  // The buttons that fail stand far below the error line (the draft's, a row's): what went wrong
+  // is brought into view.
+  const errorLine = useRef<HTMLParagraphElement>(null);
+  useEffect(() => {
+    if (error) errorLine.current?.scrollIntoView?.({ block: "nearest" });
+  }, [error]);
 
   const create = async () => {
     if (!draft) return;
@@ -82,7 +88,7 @@ export function InvoicesPage() {
       insight={<InsightCard accent="payouts" metrics={insight.metrics} recommendation={insight.recommendation} />}
     >
       {error && (
-        <p className="mv-alert mv-alert--error mv-module-section--full" role="alert">
+        <p ref={errorLine} className="mv-alert mv-alert--error mv-module-section--full" role="alert">
           {error}
         </p>
       )}
