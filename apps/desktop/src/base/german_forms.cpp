@@ -55,238 +55,39 @@ constexpr std::array<std::string_view, 8> kInflections = {"e",  "en", "n",   "s"
 
 // Words that carry no meaning of their own, lower case, with and without umlauts where both are
 // typed: none is a part of a compound either.
-constexpr auto kFunctionWords = std::to_array<std::string_view>({
+constexpr std::array<std::string_view, 159> kFunctionWords = {
     // articles and pronouns
-    "der",
-    "die",
-    "das",
-    "dem",
-    "den",
-    "des",
-    "ein",
-    "eine",
-    "einer",
-    "eines",
-    "einem",
-    "einen",
-    "er",
-    "sie",
-    "es",
-    "wir",
-    "ihr",
-    "ihm",
-    "ihn",
-    "ihnen",
-    "uns",
-    "euch",
-    "man",
-    "mein",
-    "meine",
-    "meiner",
-    "meines",
-    "meinem",
-    "meinen",
-    "dein",
-    "deine",
-    "deinen",
-    "deiner",
-    "sein",
-    "seine",
-    "seinen",
-    "seiner",
-    "ihre",
-    "ihrer",
-    "unser",
-    "unsere",
-    "dies",
-    "diese",
-    "dieser",
-    "dieses",
-    "diesem",
-    "diesen",
-    "etwas",
-    "jemand",
-    "nichts",
-    "ich",
-    "du",
-    "mir",
-    "mich",
-    "dir",
-    "dich",
+    "der", "die", "das", "dem", "den", "des", "ein", "eine", "einer", "eines", "einem", "einen",
+    "er", "sie", "es", "wir", "ihr", "ihm", "ihn", "ihnen", "uns", "euch", "man", "mein", "meine",
+    "meiner", "meines", "meinem", "meinen", "dein", "deine", "deinen", "deiner", "sein", "seine",
+    "seinen", "seiner", "ihre", "ihrer", "unser", "unsere", "dies", "diese", "dieser", "dieses",
+    "diesem", "diesen", "etwas", "jemand", "nichts", "ich", "du", "mir", "mich", "dir", "dich",
     // prepositions
-    "an",
-    "am",
-    "auf",
-    "aus",
-    "bei",
-    "beim",
-    "bis",
-    "durch",
-    "für",
-    "fuer",
-    "gegen",
-    "in",
-    "im",
-    "ins",
-    "mit",
-    "nach",
-    "ohne",
-    "seit",
-    "über",
-    "ueber",
-    "um",
-    "unter",
-    "vom",
-    "von",
-    "vor",
-    "zu",
-    "zum",
-    "zur",
-    "zwischen",
-    "wegen",
-    "während",
-    "waehrend",
-    "je",
-    "pro",
-    "laut",
+    "an", "am", "auf", "aus", "bei", "beim", "bis", "durch", "für", "fuer", "gegen", "in", "im",
+    "ins", "mit", "nach", "ohne", "seit", "über", "ueber", "um", "unter", "vom", "von", "vor", "zu",
+    "zum", "zur", "zwischen", "wegen", "während", "waehrend", "je", "pro", "laut",
     // conjunctions and particles
-    "und",
-    "oder",
-    "aber",
-    "auch",
-    "als",
-    "ob",
-    "dass",
-    "wenn",
-    "weil",
-    "noch",
-    "schon",
-    "nur",
-    "so",
-    "da",
-    "dort",
-    "hier",
-    "ja",
-    "nein",
-    "nicht",
-    "kein",
-    "keine",
-    "keinen",
-    "sehr",
-    "viel",
-    "viele",
-    "mehr",
-    "genau",
-    "gerade",
-    "jetzt",
-    "doch",
-    "dann",
-    "eher",
-    "ganz",
-    "denn",
-    "mal",
-    "eigentlich",
-    "nochmal",
-    "bitte",
+    "und", "oder", "aber", "auch", "als", "ob", "dass", "wenn", "weil", "noch", "schon", "nur",
+    "so", "da", "dort", "hier", "ja", "nein", "nicht", "kein", "keine", "keinen", "sehr", "viel",
+    "viele", "mehr", "genau", "gerade", "jetzt", "doch", "dann", "eher", "ganz", "denn", "mal",
+    "eigentlich", "nochmal", "bitte",
     // auxiliary and modal verbs
-    "ist",
-    "sind",
-    "war",
-    "waren",
-    "bin",
-    "bist",
-    "seid",
-    "hat",
-    "haben",
-    "hatte",
-    "hatten",
-    "habe",
-    "hast",
-    "wird",
-    "werden",
-    "wurde",
-    "wurden",
-    "kann",
-    "kannst",
-    "können",
-    "koennen",
-    "könntest",
-    "koenntest",
-    "muss",
-    "müssen",
-    "muessen",
-    "soll",
-    "sollen",
-    "will",
-    "darf",
-});
+    "ist", "sind", "war", "waren", "bin", "bist", "seid", "hat", "haben", "hatte", "hatten", "habe",
+    "hast", "wird", "werden", "wurde", "wurden", "kann", "kannst", "können", "koennen", "könntest",
+    "koenntest", "muss", "müssen", "muessen", "soll", "sollen", "will", "darf"};
 
 // Words that frame a question or greet, lower case: they say nothing of what is sought, but
 // "groß" and "hoch" still begin compounds ("Großküche", "Hochdruck").
-constexpr auto kFramingWords = std::to_array<std::string_view>({
+constexpr std::array<std::string_view, 60> kFramingWords = {
     // question words and the verbs and adjectives a question is framed with
-    "was",
-    "wer",
-    "wen",
-    "wem",
-    "wessen",
-    "wie",
-    "wo",
-    "wann",
-    "warum",
-    "wieso",
-    "weshalb",
-    "welche",
-    "welcher",
-    "welches",
-    "welchen",
-    "welchem",
-    "wieviel",
-    "wieviele",
-    "sag",
-    "sage",
-    "zeig",
-    "zeige",
-    "kostet",
-    "kosten",
-    "gibt",
-    "steht",
-    "stehen",
-    "heißt",
-    "lautet",
-    "beträgt",
-    "betraegt",
-    "gilt",
-    "liegt",
-    "geht",
-    "hoch",
-    "teuer",
-    "lange",
-    "lang",
-    "oft",
-    "groß",
-    "gross",
-    "weit",
-    "alt",
-    "spät",
-    "spaet",
-    "früh",
-    "frueh",
-    "herausfinden",
-    "rausfinden",
-    "feststellen",
+    "was", "wer", "wen", "wem", "wessen", "wie", "wo", "wann", "warum", "wieso", "weshalb",
+    "welche", "welcher", "welches", "welchen", "welchem", "wieviel", "wieviele", "sag", "sage",
+    "zeig", "zeige", "kostet", "kosten", "gibt", "steht", "stehen", "heißt", "lautet", "beträgt",
+    "betraegt", "gilt", "liegt", "geht", "hoch", "teuer", "lange", "lang", "oft", "groß", "gross",
+    "weit", "alt", "spät", "spaet", "früh", "frueh", "herausfinden", "rausfinden", "feststellen",
     "erfahren",
     // greetings and courtesies
-    "hallo",
-    "hi",
-    "hey",
-    "moin",
-    "servus",
-    "guten",
-    "morgen",
-    "abend",
-    "danke",
-});
+    "hallo", "hi", "hey", "moin", "servus", "guten", "morgen", "abend", "danke"};
 
 bool contains(std::span<const std::string_view> list, std::string_view text) {
   return std::ranges::find(list, text) != list.end();
@@ -400,10 +201,11 @@ WordForm spelt_alike(std::string_view typed, std::string_view reading, std::stri
   return same_word(typed, word) ? WordForm::form : WordForm::other;
 }
 
-// Whether the list knows the word as a noun ("Topf", "Töpfe"), or does not know it at all.
-bool noun_or_unknown(std::string_view word) {
-  const GermanWord listed = german_word(word);
-  return !listed.known || listed.noun_only || std::ranges::any_of(listed.base_forms, is_noun_form);
+// Whether the word can be a noun: not "suchst" or "erstelle"; a word the list does not know or
+// cannot take apart may be.
+bool could_be_noun(std::string_view word) {
+  const GermanWord known = german_word(word);
+  return known.base_forms.empty() || known.noun_only || has_noun_reading(known);
 }
 
 // A word of the same stem: a form, also where an umlaut comes with another ending on a noun
@@ -414,7 +216,7 @@ WordForm of_one_stem(std::string_view reading, std::string_view word) {
     if (without_diacritics(reading) == without_diacritics(word)) {
       return WordForm::umlaut_apart;
     }
-    if (noun_or_unknown(reading) && noun_or_unknown(word)) {
+    if (could_be_noun(reading) && could_be_noun(word)) {
       return WordForm::form;
     }
     return same_word(reading, word) ? WordForm::form : WordForm::other;
@@ -447,14 +249,6 @@ WordForm whole_word_form(const TypedWord& typed, std::string_view word) {
     }
   }
   return best;
-}
-
-// Whether the word can be a noun, and so the last part of a compound: not "suchst" or
-// "erstelle". A word the list does not know may be.
-bool could_be_noun(std::string_view word) {
-  const GermanWord known = german_word(word);
-  return known.base_forms.empty() || known.noun_only ||
-         std::ranges::any_of(known.base_forms, is_noun_form);
 }
 
 // The byte where the word's first characters, without their diacritics, reach `letters`
