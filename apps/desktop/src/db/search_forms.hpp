@@ -1,10 +1,11 @@
 #pragma once
 // The word forms of the passage index's tokens (table source_search_forms): each token the index
-// holds for any account, with its German stem, that stem reversed and its spelling key, so that a
-// search finds the account's tokens of one stem, those that begin with a word, those whose stem
-// ends with a stem and those spelt alike but for umlauts, ß and their spelt-out forms, each with
-// one look-up of an ordered index. The counting of the index's words keeps the
-// list (search_words.hpp); a token listed by an upgrade without its stem is stemmed at start-up.
+// holds for any account, with its German stem, its spelling key and its letters without
+// diacritics, so that a search finds the account's tokens of one stem, those spelt alike but for
+// umlauts, ß and their spelt-out forms, those among a list of forms and those that hold a text
+// (the compounds of a word: a trigram index of the bare letters), each with one look-up. The
+// counting of the index's words keeps the list (search_words.hpp); a token listed by an upgrade
+// without its forms gets them at start-up.
 
 #include <sqlite3.h>
 
@@ -36,7 +37,7 @@ class SearchFormWriter {
   Statement forget_;
 };
 
-// Stems the listed tokens that have no stem yet.
+// Works out the forms of the listed tokens that have none yet.
 std::expected<void, DbError> stem_owed_search_forms(sqlite3* db);
 
 // One token of the account with its stem and the account's rows that hold it, as last counted.
@@ -55,31 +56,31 @@ class FormLookup {
   // The tokens of exactly this stem.
   std::expected<std::vector<FormRow>, DbError> of_stem(std::string_view scope,
                                                        std::string_view stem);
-  // The tokens that begin with `prefix` (the prefix itself among them).
-  std::expected<std::vector<FormRow>, DbError> beginning(std::string_view scope,
-                                                         std::string_view prefix);
-  // The tokens whose stem ends with `stem` (that stem itself among them).
-  std::expected<std::vector<FormRow>, DbError> of_stems_ending(std::string_view scope,
-                                                               std::string_view stem);
   // The tokens of this spelling key (base::spelling_key).
   std::expected<std::vector<FormRow>, DbError> of_spelling(std::string_view scope,
                                                            std::string_view key);
+  // The tokens among these.
+  std::expected<std::vector<FormRow>, DbError> among(std::string_view scope,
+                                                     const std::vector<std::string>& tokens);
+  // The tokens whose letters without diacritics hold the text (at least three letters).
+  std::expected<std::vector<FormRow>, DbError> holding(std::string_view scope,
+                                                       std::string_view bare);
   // Whether the account's index holds the token.
   std::expected<bool, DbError> holds(std::string_view scope, std::string_view token);
 
  private:
-  FormLookup(Statement stem, Statement beginning, Statement ending, Statement spelling,
-             Statement held, std::int64_t limit)
+  FormLookup(Statement stem, Statement spelling, Statement among, Statement holding, Statement held,
+             std::int64_t limit)
       : stem_(std::move(stem)),
-        beginning_(std::move(beginning)),
-        ending_(std::move(ending)),
         spelling_(std::move(spelling)),
+        among_(std::move(among)),
+        holding_(std::move(holding)),
         held_(std::move(held)),
         limit_(limit) {}
   Statement stem_;
-  Statement beginning_;
-  Statement ending_;
   Statement spelling_;
+  Statement among_;
+  Statement holding_;
   Statement held_;
   std::int64_t limit_;
 };
