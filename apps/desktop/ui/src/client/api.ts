@@ -45,6 +45,9 @@ export const api = {
   listClientErrors: () => invoke<ClientErrorRecord[]>("list_client_errors"),
   clearClientErrors: () => invoke<null>("clear_client_errors"),
   getCloudSessionStatus: () => invoke<CloudSessionStatus>("get_cloud_session_status"),
+  // Whether the model of the next answer answers now: the hosted chat while signed in, else the
+  // chosen provider (`road` names which).
+  checkAiReach: (signedIn: boolean) => invoke<{ road: string; reachable: boolean }>("check_ai_reach", { signedIn }),
   cloudLogout: () => invoke<null>("cloud_logout"),
   getGeneralSettings: () => invoke<GeneralSettings>("get_general_settings"),
   getProviderSettings: () => invoke<ProviderSettings>("get_provider_settings"),
