@@ -2,9 +2,12 @@
 -- as a part of the compounds that hold it, first, last or in the middle ("Rechnung" in
 -- "Stromrechnung", "Pudding" in "Vanillepuddingpulver"). So each word of the passages' index is
 -- kept with its letters without diacritics, and those in a full-text index of their trigrams
--- that finds every word holding a text; the words are listed again here without their forms,
--- which the start-up works out. A memory's words go into a trigram index of their own, one row a
--- memory, written from the queue the triggers fill, which starts with every memory.
+-- that finds every word holding a text; the program writes a word there once it has its forms
+-- (a word with a stem) and takes it away with its word, a batch in one statement, as the index
+-- writes each statement's words apart. The words are listed again here
+-- without their forms, which the start-up works out. A memory's words go into a trigram index of
+-- their own, one row a memory, written from the queue the triggers fill, which starts with every
+-- memory.
 DROP TABLE source_search_forms;
 
 CREATE TABLE source_search_forms (
@@ -22,19 +25,6 @@ CREATE VIRTUAL TABLE source_search_form_parts USING fts5 (
   bare,
   tokenize = 'trigram'
 );
-
-CREATE TRIGGER source_search_forms_ai AFTER INSERT ON source_search_forms WHEN new.bare IS NOT NULL BEGIN
-  INSERT INTO source_search_form_parts (rowid, bare) VALUES (new.id, new.bare);
-END;
-
-CREATE TRIGGER source_search_forms_ad AFTER DELETE ON source_search_forms BEGIN
-  DELETE FROM source_search_form_parts WHERE rowid = old.id;
-END;
-
-CREATE TRIGGER source_search_forms_au AFTER UPDATE OF bare ON source_search_forms BEGIN
-  DELETE FROM source_search_form_parts WHERE rowid = old.id;
-  INSERT INTO source_search_form_parts (rowid, bare) SELECT new.id, new.bare WHERE new.bare IS NOT NULL;
-END;
 
 INSERT INTO source_search_forms (token)
 SELECT DISTINCT token FROM source_search_words WHERE token <> '';

@@ -12,8 +12,9 @@ namespace mirevast::db {
 
 namespace {
 
-// Tokens stemmed per pass of the start-up's stemming.
-constexpr std::int64_t kOwedBatch = 5000;
+// Tokens given their forms per pass of the start-up's work: a pass's commit costs about as
+// much as its forms, and holds the write lock well under a second.
+constexpr std::int64_t kOwedBatch = 20000;
 
 // Each statement takes its value as ?1, the account as ?2 and the limit as ?3.
 std::expected<Statement, DbError> form_statement(sqlite3* db, std::string_view from,
@@ -43,6 +44,7 @@ std::expected<void, DbError> stem_owed_batch(sqlite3* db, bool& more) {
   for (const std::string& token : tokens) {
     MIREVAST_TRY(writer.note(token));
   }
+  MIREVAST_TRY(writer.finish());
   more = static_cast<std::int64_t>(tokens.size()) == kOwedBatch;
   return {};
 }
@@ -55,25 +57,60 @@ std::expected<SearchFormWriter, DbError> SearchFormWriter::prepare(sqlite3* db) 
                                              "spelling, bare) VALUES (?1, ?2, ?3, ?4) ON "
                                              "CONFLICT (token) DO UPDATE SET stem = "
                                              "excluded.stem, spelling = excluded.spelling, bare = "
-                                             "excluded.bare WHERE stem IS NULL"));
+                                             "excluded.bare WHERE stem IS NULL RETURNING id"));
   MIREVAST_TRY(auto forget, Statement::prepare(db,
                                                "DELETE FROM source_search_forms WHERE token = ?1 "
                                                "AND NOT EXISTS (SELECT 1 FROM source_search_words "
-                                               "WHERE token = ?1)"));
-  return SearchFormWriter(std::move(note), std::move(forget));
+                                               "WHERE token = ?1) RETURNING id, stem IS NOT NULL"));
+  MIREVAST_TRY(auto add_parts,
+               Statement::prepare(db,
+                                  "INSERT INTO source_search_form_parts (rowid, bare) SELECT id, "
+                                  "bare FROM source_search_forms WHERE id IN (SELECT value FROM "
+                                  "json_each(?1))"));
+  MIREVAST_TRY(auto drop_parts,
+               Statement::prepare(db,
+                                  "DELETE FROM source_search_form_parts WHERE rowid IN (SELECT "
+                                  "value FROM json_each(?1))"));
+  return SearchFormWriter(std::move(note), std::move(forget), std::move(add_parts),
+                          std::move(drop_parts));
 }
 
+// A token new to the list, or one listed without its forms, gets them; one that has them is
+// left as it is.
 std::expected<void, DbError> SearchFormWriter::note(std::string_view token) {
-  return note_.reset()
+  note_.reset()
       .bind_text(1, token)
       .bind_text(2, base::german_stem(token))
       .bind_text(3, base::spelling_key(token))
-      .bind_text(4, base::without_diacritics(token))
-      .run();
+      .bind_text(4, base::without_diacritics(token));
+  MIREVAST_TRY(const bool formed, note_.step());
+  if (formed) {
+    noted_.push_back(note_.column_int64(0));
+  }
+  note_.reset();
+  return {};
 }
 
 std::expected<void, DbError> SearchFormWriter::forget(std::string_view token) {
-  return forget_.reset().bind_text(1, token).run();
+  forget_.reset().bind_text(1, token);
+  MIREVAST_TRY(const bool gone, forget_.step());
+  if (gone && forget_.column_int64(1) != 0) {
+    forgotten_.push_back(forget_.column_int64(0));
+  }
+  forget_.reset();
+  return {};
+}
+
+std::expected<void, DbError> SearchFormWriter::finish() {
+  if (!noted_.empty()) {
+    MIREVAST_TRY(add_parts_.reset().bind_text(1, Json(noted_).dump()).run());
+    noted_.clear();
+  }
+  if (!forgotten_.empty()) {
+    MIREVAST_TRY(drop_parts_.reset().bind_text(1, Json(forgotten_).dump()).run());
+    forgotten_.clear();
+  }
+  return {};
 }
 
 std::expected<void, DbError> stem_owed_search_forms(sqlite3* db) {

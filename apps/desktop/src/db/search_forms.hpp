@@ -20,7 +20,10 @@
 
 namespace mirevast::db {
 
-// Keeps the list beside the counts, on statements prepared once per pass.
+// Keeps the list beside the counts, on statements prepared once per pass. The index of the
+// words' parts takes a pass's words in one statement each way, at `finish`: it writes each
+// statement's words apart, and one statement a word would cost an upgrade's many thousand words
+// several times their forms.
 class SearchFormWriter {
  public:
   static std::expected<SearchFormWriter, DbError> prepare(sqlite3* db);
@@ -29,12 +32,21 @@ class SearchFormWriter {
   std::expected<void, DbError> note(std::string_view token);
   // A token that one account no longer holds: off the list when no account does.
   std::expected<void, DbError> forget(std::string_view token);
+  // The pass's words into the index of parts, and the forgotten ones out; before its commit.
+  std::expected<void, DbError> finish();
 
  private:
-  SearchFormWriter(Statement note, Statement forget)
-      : note_(std::move(note)), forget_(std::move(forget)) {}
+  SearchFormWriter(Statement note, Statement forget, Statement add_parts, Statement drop_parts)
+      : note_(std::move(note)),
+        forget_(std::move(forget)),
+        add_parts_(std::move(add_parts)),
+        drop_parts_(std::move(drop_parts)) {}
   Statement note_;
   Statement forget_;
+  Statement add_parts_;
+  Statement drop_parts_;
+  std::vector<std::int64_t> noted_;
+  std::vector<std::int64_t> forgotten_;
 };
 
 // Works out the forms of the listed tokens that have none yet.

@@ -286,6 +286,22 @@ TEST_P(WordFormSearchTest, OnlyMeaningfulWordsAbsentInEveryFormAreUnknown) {
   EXPECT_EQ(absent.unknown, Terms{"orchidee"});
 }
 
+// A compound's part is found while a passage holds the compound, and once its last passage is
+// gone nothing of it is left to find; a new word after it is found by its own letters.
+TEST_P(WordFormSearchTest, AGoneCompoundLeavesNoPartBehind) {
+  add_passage(live, {.source = "a", .ordinal = 5, .text = "Die Stromrechnung kommt im März."});
+  EXPECT_EQ(hit_texts(find("Rechnung")), Terms{"Die Stromrechnung kommt im März."});
+  live.exec("DELETE FROM source_passages WHERE source_id = 'a' AND ordinal = 5");
+  const PassageSearch gone = find("Rechnung");
+  EXPECT_TRUE(gone.hits.empty());
+  EXPECT_EQ(gone.unknown, Terms{"rechnung"});
+  EXPECT_EQ(live.integer("SELECT count(*) FROM source_search_form_parts WHERE "
+                         "source_search_form_parts MATCH '\"rechnung\"'"),
+            0);
+  add_passage(live, {.source = "a", .ordinal = 6, .text = "Die Gasabrechnung kommt im Mai."});
+  EXPECT_EQ(hit_texts(find("Abrechnung")), Terms{"Die Gasabrechnung kommt im Mai."});
+}
+
 // German text as people type about it: umlauts as ae, oe and ue, compounds solid or hyphenated,
 // and words that merely end or begin like another.
 class GermanSpellingSearchTest : public PassageSearchTest {
