@@ -32,6 +32,7 @@
 #include "cloud/session_store.hpp"
 #include "db/statement.hpp"
 #include "domains/invoicing/invoice_lists.hpp"
+#include "domains/invoicing/invoice_settings.hpp"
 #include "domains/invoicing/invoice_store.hpp"
 #include "support/hosted/hosted_backend.hpp"
 #include "support/serve_process.hpp"
@@ -107,7 +108,19 @@ double mean_of(const std::vector<double>& millis) {
   return std::accumulate(millis.begin(), millis.end(), 0.0) / static_cast<double>(millis.size());
 }
 
-// A development program with the seeded rows, signed in as a member of org-bench, serving.
+// The issuer no invoice is booked without.
+invoicing::InvoiceSettings bench_issuer() {
+  invoicing::InvoiceSettings settings;
+  settings.issuer_name = "Bench GmbH";
+  settings.issuer_address = "Hafenweg 2";
+  settings.issuer_postal_code = "20095";
+  settings.issuer_city = "Hamburg";
+  settings.issuer_tax_number = "12/345/67890";
+  return settings;
+}
+
+// A development program with the seeded rows and the issuer, signed in as a member of
+// org-bench, serving.
 class ServedProgram {
  public:
   ServedProgram(std::int64_t invoices, bool with_payments)
@@ -119,7 +132,8 @@ class ServedProgram {
       seeded_ = db::execute_script(db, seeded_rows(invoices, with_payments)).has_value() &&
                 cloud::store_cloud_settings(db, {true, backend_.url(), backend_.publishable_key(),
                                                  backend_.functions_url()})
-                    .has_value();
+                    .has_value() &&
+                invoicing::store_invoice_settings(db, bench_issuer()).has_value();
     });
     auto session =
         cloud::parse_token_response(200, backend_.session_for(kEmail).dump(), cloud::unix_now());

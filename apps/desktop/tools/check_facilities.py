@@ -38,6 +38,9 @@ RULES = [
      "hosted calls are built by cloud/hosted_request.hpp"),
     ("tls trust", r"\bCURLOPT_CA(?:INFO|PATH)\b|\.ca_file\s*=", ["net/transfer.cpp"],
      "a test authority is trusted through net::trust_extra_ca_file"),
+    ("german words", r"\bsb_stemmer_new\s*\(|\bHunspell\b|\bfold_umlauts\s*\(|\bnormalize_for_match\s*\(",
+     ["base/german_stem.cpp", "base/german_words.cpp"],
+     "a user's words meet stored text by base/german_forms.hpp"),
 ]
 
 # (rule, file, why it is no bypass)

@@ -22,7 +22,6 @@
 #include "domains/write_intents/find_write_result.hpp"
 #include "domains/write_intents/reconcile.hpp"
 #include "logging/logging.hpp"
-#include "platform/file_error_text.hpp"
 #include "runtime/app_dirs.hpp"
 
 namespace mirevast::app {
@@ -199,17 +198,8 @@ std::expected<std::shared_ptr<db::Pool>, StartupFailure> prepare_database(
     runtime::TaskPool& tasks, platform::SecretStore& secrets, const std::filesystem::path& dir,
     const db::UpgradeObserver& observer) {
   auto held = db::StartLock::take(dir);
-  if (!held && held.error() == std::errc::timed_out) {
-    return std::unexpected(StartupFailure(
-        "Ein anderer Start des Programms bereitet die Datenbank seit zwei Minuten vor und ist "
-        "nicht fertig geworden. Beende ihn und starte das Programm erneut.",
-        "another start has held the start lock for two minutes"));
-  }
   if (!held) {
-    return std::unexpected(StartupFailure(
-        "Die Sperrdatei im Datenordner lässt sich nicht anlegen: " +
-            platform::file_error_text(held.error()),
-        "could not take the start lock in the data folder: " + held.error().message()));
+    return std::unexpected(StartupFailure(describe(held.error()), log_text(held.error())));
   }
   // Staged restore: replaces the live file before anything migrates or opens it.
   if (auto restored = backup::apply_pending_restore(dir); !restored) {

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/utf8.hpp"
-
 namespace mirevast::base {
 
 namespace {
@@ -130,21 +128,6 @@ std::string german_stem(std::string_view word) {
   }
   return std::string(reinterpret_cast<const char*>(stem),
                      static_cast<std::size_t>(sb_stemmer_length(stemmer)));
-}
-
-std::string reversed_characters(std::string_view text) {
-  std::string reversed;
-  reversed.reserve(text.size());
-  std::size_t end = text.size();
-  while (end > 0) {
-    std::size_t start = end - 1;
-    while (start > 0 && !is_char_boundary(text, start)) {
-      --start;
-    }
-    reversed.append(text.substr(start, end - start));
-    end = start;
-  }
-  return reversed;
 }
 
 }  // namespace mirevast::base

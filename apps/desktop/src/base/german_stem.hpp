@@ -11,10 +11,6 @@ namespace mirevast::base {
 // The stem of one lower-case word in UTF-8; the word itself when the stemmer cannot read it.
 std::string german_stem(std::string_view word);
 
-// The characters (code points) of the text in reverse order, still valid UTF-8, so that an
-// ordered index of reversed words finds the words that end alike as a range.
-std::string reversed_characters(std::string_view text);
-
 }  // namespace mirevast::base
 
 namespace mirevast::base {

@@ -27,8 +27,9 @@ constexpr std::string_view kDerivingFlags = "FgJLMB";
 // Longer texts are no word of the list; the library is not asked about them.
 constexpr std::size_t kLongestWord = 100;
 
-// The base form of one analysis (" st:Rose fl:N"), unless it comes from a derivation.
-void add_base_form(std::string_view analysis, std::vector<std::string>& forms) {
+// The base form of one analysis (" st:Rose fl:N"), unless it comes from a derivation; whether
+// it has a stem at all.
+bool add_base_form(std::string_view analysis, std::vector<std::string>& forms) {
   std::string_view base;
   bool derived = false;
   for (std::size_t start = 0; start < analysis.size();) {
@@ -44,6 +45,7 @@ void add_base_form(std::string_view analysis, std::vector<std::string>& forms) {
   if (!base.empty() && !derived && std::ranges::find(forms, base) == forms.end()) {
     forms.emplace_back(base);
   }
+  return !base.empty();
 }
 
 // The list and the answers given; one caller at a time, since the library is not made for
@@ -101,7 +103,7 @@ class GermanWords {
     found.noun_only = !lower && capital;
     for (const std::string& spelling : written) {
       for (const std::string& analysis : list_->analyze(spelling)) {
-        add_base_form(analysis, found.base_forms);
+        found.stemmed = add_base_form(analysis, found.base_forms) || found.stemmed;
       }
     }
     return found;
@@ -124,6 +126,13 @@ bool is_german_word(std::string_view word) {
 
 GermanWord german_word(std::string_view word) {
   return GermanWords::instance().facts(word);
+}
+
+bool has_noun_reading(const GermanWord& word) {
+  return std::ranges::any_of(word.base_forms, [](std::string_view base) {
+    const std::string_view first = base.substr(0, next_char_boundary(base, 0));
+    return to_lower(first) != first;
+  });
 }
 
 }  // namespace mirevast::base

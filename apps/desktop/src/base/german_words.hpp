@@ -26,7 +26,13 @@ struct GermanWord {
   bool known = false;
   bool noun_only = false;
   std::vector<std::string> base_forms;
+  // Whether the list takes it from a stem of its own (inflected or derived: "Zahlung" from
+  // "zahl"), not only by joining words it knows ("Standardau" of "Standard" and "Au").
+  bool stemmed = false;
 };
 GermanWord german_word(std::string_view word);
+
+// Whether the list takes the word from a noun, among other readings perhaps ("Stand", "Konten").
+bool has_noun_reading(const GermanWord& word);
 
 }  // namespace mirevast::base

@@ -11,6 +11,7 @@
 
 #include "base/try.hpp"
 #include "db/backup_note.hpp"
+#include "db/beside_database.hpp"
 #include "db/cipher/connection.hpp"
 #include "db/first_database.hpp"
 #include "db/migrations.hpp"
@@ -164,6 +165,12 @@ std::optional<std::string> refusal_text(const OpenError& error) {
             file);
       }
       break;
+    case OpenError::Kind::beside:
+      // The database was cut off in a change it cannot take back: a backup is the way out.
+      if (error.beside && error.beside->fault == BesideFile::Fault::damaged) {
+        return beside_text(error);
+      }
+      break;
     case OpenError::Kind::folder:
     case OpenError::Kind::key:
     case OpenError::Kind::not_a_file:
@@ -293,6 +300,9 @@ std::string describe(const OpenError& error) {
   if (error.kind == OpenError::Kind::no_right) {
     return no_right_text(error);
   }
+  if (error.kind == OpenError::Kind::beside) {
+    return beside_text(error);
+  }
   // No retry helps a full disk, at the first start as at any later one: room has to be made.
   if (names_full_disk(error.detail)) {
     return fmt::format("Mirevast kann die Datenbank {} nicht schreiben: {}", file,
@@ -324,6 +334,8 @@ std::string log_text(const OpenError& error) {
           "the database {} may not be read and written: {}{}", error.file.string(),
           error.cause.message(),
           error.owner ? fmt::format(" (it belongs to user {})", *error.owner) : std::string());
+    case OpenError::Kind::beside:
+      return beside_log_text(error);
     case OpenError::Kind::database:
       break;
   }
@@ -342,9 +354,9 @@ std::expected<void, OpenError> refuse_unusable_file(const std::filesystem::path&
     return std::unexpected(open_error(OpenError::Kind::empty, file));
   }
   if (database_file_state(file) == DatabaseFileState::plaintext) {
-    return refuse_foreign_plain_file(file);
+    MIREVAST_TRY(refuse_foreign_plain_file(file));
   }
-  return {};
+  return refuse_unusable_companions(file);
 }
 
 std::expected<std::shared_ptr<Pool>, OpenError> open_database(platform::SecretStore& store,
@@ -364,6 +376,9 @@ std::expected<std::shared_ptr<Pool>, OpenError> open_database(platform::SecretSt
   MIREVAST_TRY(ensure_database(store, file, live));
   std::filesystem::permissions(file, kOwnerOnly, ec);
   const bool keyed = live.key.has_value();
+  if (keyed) {
+    MIREVAST_TRY(keep_foreign_journal_out(file, *live.key));
+  }
   auto pool = Pool::open(file, std::move(live.key), settings);
   if (!pool && unreadable_under_key(pool.error(), keyed)) {
     return std::unexpected(open_error(OpenError::Kind::unreadable, file, pool.error().message));

@@ -1,10 +1,11 @@
 #pragma once
 // The word forms of the passage index's tokens (table source_search_forms): each token the index
-// holds for any account, with its German stem, that stem reversed and its spelling key, so that a
-// search finds the account's tokens of one stem, those that begin with a word, those whose stem
-// ends with a stem and those spelt alike but for umlauts, ß and their spelt-out forms, each with
-// one look-up of an ordered index. The counting of the index's words keeps the
-// list (search_words.hpp); a token listed by an upgrade without its stem is stemmed at start-up.
+// holds for any account, with its German stem, its spelling key and its letters without
+// diacritics, so that a search finds the account's tokens of one stem, those spelt alike but for
+// umlauts, ß and their spelt-out forms, those among a list of forms and those that hold a text
+// (the compounds of a word: a trigram index of the bare letters), each with one look-up. The
+// counting of the index's words keeps the list (search_words.hpp); a token listed by an upgrade
+// without its forms gets them at start-up.
 
 #include <sqlite3.h>
 
@@ -19,7 +20,10 @@
 
 namespace mirevast::db {
 
-// Keeps the list beside the counts, on statements prepared once per pass.
+// Keeps the list beside the counts, on statements prepared once per pass. The index of the
+// words' parts takes a pass's words in one statement each way, at `finish`: it writes each
+// statement's words apart, and one statement a word would cost an upgrade's many thousand words
+// several times their forms.
 class SearchFormWriter {
  public:
   static std::expected<SearchFormWriter, DbError> prepare(sqlite3* db);
@@ -28,15 +32,24 @@ class SearchFormWriter {
   std::expected<void, DbError> note(std::string_view token);
   // A token that one account no longer holds: off the list when no account does.
   std::expected<void, DbError> forget(std::string_view token);
+  // The pass's words into the index of parts, and the forgotten ones out; before its commit.
+  std::expected<void, DbError> finish();
 
  private:
-  SearchFormWriter(Statement note, Statement forget)
-      : note_(std::move(note)), forget_(std::move(forget)) {}
+  SearchFormWriter(Statement note, Statement forget, Statement add_parts, Statement drop_parts)
+      : note_(std::move(note)),
+        forget_(std::move(forget)),
+        add_parts_(std::move(add_parts)),
+        drop_parts_(std::move(drop_parts)) {}
   Statement note_;
   Statement forget_;
+  Statement add_parts_;
+  Statement drop_parts_;
+  std::vector<std::int64_t> noted_;
+  std::vector<std::int64_t> forgotten_;
 };
 
-// Stems the listed tokens that have no stem yet.
+// Works out the forms of the listed tokens that have none yet.
 std::expected<void, DbError> stem_owed_search_forms(sqlite3* db);
 
 // One token of the account with its stem and the account's rows that hold it, as last counted.
@@ -55,31 +68,31 @@ class FormLookup {
   // The tokens of exactly this stem.
   std::expected<std::vector<FormRow>, DbError> of_stem(std::string_view scope,
                                                        std::string_view stem);
-  // The tokens that begin with `prefix` (the prefix itself among them).
-  std::expected<std::vector<FormRow>, DbError> beginning(std::string_view scope,
-                                                         std::string_view prefix);
-  // The tokens whose stem ends with `stem` (that stem itself among them).
-  std::expected<std::vector<FormRow>, DbError> of_stems_ending(std::string_view scope,
-                                                               std::string_view stem);
   // The tokens of this spelling key (base::spelling_key).
   std::expected<std::vector<FormRow>, DbError> of_spelling(std::string_view scope,
                                                            std::string_view key);
+  // The tokens among these.
+  std::expected<std::vector<FormRow>, DbError> among(std::string_view scope,
+                                                     const std::vector<std::string>& tokens);
+  // The tokens whose letters without diacritics hold the text (at least three letters).
+  std::expected<std::vector<FormRow>, DbError> holding(std::string_view scope,
+                                                       std::string_view bare);
   // Whether the account's index holds the token.
   std::expected<bool, DbError> holds(std::string_view scope, std::string_view token);
 
  private:
-  FormLookup(Statement stem, Statement beginning, Statement ending, Statement spelling,
-             Statement held, std::int64_t limit)
+  FormLookup(Statement stem, Statement spelling, Statement among, Statement holding, Statement held,
+             std::int64_t limit)
       : stem_(std::move(stem)),
-        beginning_(std::move(beginning)),
-        ending_(std::move(ending)),
         spelling_(std::move(spelling)),
+        among_(std::move(among)),
+        holding_(std::move(holding)),
         held_(std::move(held)),
         limit_(limit) {}
   Statement stem_;
-  Statement beginning_;
-  Statement ending_;
   Statement spelling_;
+  Statement among_;
+  Statement holding_;
   Statement held_;
   std::int64_t limit_;
 };

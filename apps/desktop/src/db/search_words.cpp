@@ -82,7 +82,7 @@ std::expected<void, DbError> write_changes(sqlite3* db, const Changes& changes) 
       MIREVAST_TRY(change > 0 ? forms.note(key.first) : forms.forget(key.first));
     }
   }
-  return {};
+  return forms.finish();
 }
 
 // One pass: a batch of queued rows counted and taken off the queue; none when none was queued,

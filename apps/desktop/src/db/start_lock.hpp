@@ -7,6 +7,7 @@
 #include <chrono>
 #include <expected>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -21,10 +22,29 @@ inline constexpr std::string_view kStartLockFileName = "kelmaro.db.lock";
 // that held it longer hangs, and the one that waits says so instead of hanging with it.
 inline constexpr std::chrono::milliseconds kStartLockWait = std::chrono::minutes(2);
 
+struct StartLockError {
+  enum class Kind {
+    held,         // another start held it for all of the wait
+    in_the_way,   // something that is no plain file lies in its place: `found`
+    file_system,  // the system refused to make or lock it: `cause`
+  };
+  Kind kind = Kind::held;
+  std::filesystem::path file{};
+  std::filesystem::file_type found = std::filesystem::file_type::none;
+  std::error_code cause{};
+};
+
+// The German text the start-up shows: the file, what lies there, and what to do; the English
+// line for the log.
+std::string describe(const StartLockError& error);
+std::string log_text(const StartLockError& error);
+
 class StartLock {
  public:
-  // Waits while another start holds it, up to `wait`; std::errc::timed_out after that.
-  static std::expected<StartLock, std::error_code> take(
+  // Waits while another start holds it, up to `wait`. What lies in the lock's place and is no
+  // plain file is left as it is and refused: a lock taken through a link would be one on a file
+  // elsewhere, and one on a folder is shared with whatever else locks that folder.
+  static std::expected<StartLock, StartLockError> take(
       const std::filesystem::path& data_dir, std::chrono::milliseconds wait = kStartLockWait);
 
  private:

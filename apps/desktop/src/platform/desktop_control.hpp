@@ -125,7 +125,8 @@ class DesktopControl {
   // tracing or reading of other processes, no kernel keyring, no rights raised by setuid, and
   // files only as far as `reach` lets it, enforced by the kernel; it sees the reach's shown
   // folder with only its shown entries, and starts in it. Each run has a temporary folder of its
-  // own that it writes, named in TMPDIR and removed with all it holds when the run has ended.
+  // own that it writes, named in TMPDIR and removed with all it holds when the run has ended, and
+  // an environment of its own: of the program's, only the variables of an allow-list.
   virtual std::expected<CapturedRun, ConfinedRunError> run_confined(
       const std::vector<std::string>& argv, const FileReach& reach, int deadline_ms,
       std::size_t limit_bytes) = 0;

@@ -63,4 +63,25 @@ std::error_code last_system_error() {
   return {errno, std::generic_category()};
 }
 
+std::optional<std::filesystem::file_type> no_plain_file_at(const std::filesystem::path& path) {
+  std::error_code unseen;
+  const auto type = std::filesystem::symlink_status(path, unseen).type();
+  if (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::none ||
+      type == std::filesystem::file_type::not_found) {
+    return std::nullopt;
+  }
+  return type;
+}
+
+ThingNamed thing_named(std::filesystem::file_type type) {
+  switch (type) {
+    case std::filesystem::file_type::directory:
+      return {"ein Ordner", "den Ordner", "ihn"};
+    case std::filesystem::file_type::symlink:
+      return {"eine Verknüpfung (ein symbolischer Link)", "die Verknüpfung", "sie"};
+    default:
+      return {"etwas anderes als eine Datei (etwa ein Gerät oder eine Pipe)", "es", "es"};
+  }
+}
+
 }  // namespace mirevast::platform

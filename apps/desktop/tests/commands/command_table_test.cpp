@@ -38,7 +38,7 @@ const GoldenCommand* find_golden(std::string_view name) {
 }
 
 TEST(CommandTable, GoldenListIsWellFormed) {
-  EXPECT_EQ(std::size(kGolden), 372u);
+  EXPECT_EQ(std::size(kGolden), 373u);
   std::set<std::string_view> names;
   std::size_t sync = 0;
   std::size_t no_data = 0;
@@ -74,7 +74,7 @@ TEST(CommandTable, EveryRegisteredCommandIsInTheGoldenList) {
     }
   }
   std::cout << "\n"
-            << registered.size() << " of 364 commands registered, " << missing << " to come\n";
+            << registered.size() << " of 365 commands registered, " << missing << " to come\n";
 }
 
 }  // namespace

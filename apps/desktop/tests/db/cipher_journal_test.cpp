@@ -1,12 +1,14 @@
 // The rollback journal and temporary files of an encrypted database hold no plaintext, a
 // rollback reads the encrypted journal back, and a hot journal rolls back whether its checksums
-// were taken over the encrypted pages (the reference form) or over the plain ones.
+// were taken over the encrypted pages (the reference form) or over the plain ones; before the
+// rollback, a journal is told to be the database's own by its images alone.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 
+#include "db/cipher/hot_journal.hpp"
 #include "db/cipher_fixture.hpp"
 
 namespace mirevast::db::cipher {
@@ -115,6 +117,24 @@ TEST(CipherJournal, AHotJournalRollsBackInEitherChecksumForm) {
   }
 }
 
+std::string record_bytes(std::uint32_t pgno, const std::string& image, std::uint32_t checksum) {
+  std::string bytes;
+  append_field(bytes, pgno);
+  bytes += image;
+  append_field(bytes, checksum);
+  return bytes;
+}
+
+// Page 2 of the file as a record written whole and damaged since: its checksum fits the image
+// as it was written, and a byte the checksum does not sample changed after.
+std::string damaged_record(const std::string& original) {
+  auto codec = codec_of(original);
+  std::string damaged = encrypted_page(*codec, plain_page(*codec, original, 2), 2);
+  const std::uint32_t checksum = kNonce + sampled_sum(damaged);
+  damaged[1] ^= 0x01;
+  return record_bytes(2, damaged, checksum);
+}
+
 // The last record a journal counts, as a power loss may leave it when the count reached the disk
 // before the record did (the database not yet written): SQLite ends the rollback at a record
 // that fails its checksum. One whose checksum fits but whose image does not authenticate was
@@ -127,26 +147,15 @@ TEST(CipherJournal, ARecordCutShortEndsTheRollbackButADamagedOneStopsIt) {
     fill_notes(db.get(), 300, kJournalMarker);
   }
   const std::string original = file_bytes(path);
-  auto codec = codec_of(original);
-  std::string damaged = encrypted_page(*codec, plain_page(*codec, original, 2), 2);
-  const std::uint32_t damaged_sum = kNonce + sampled_sum(damaged);
-  damaged[1] ^= 0x01;  // a byte the checksum does not sample
-  const auto record = [](std::uint32_t pgno, const std::string& image, std::uint32_t checksum) {
-    std::string bytes;
-    append_field(bytes, pgno);
-    bytes += image;
-    append_field(bytes, checksum);
-    return bytes;
-  };
   const struct {
     const char* what;
     std::string tail;
     bool opens;
   } cases[] = {
       {"nothing of it on disk", std::string(kPageSize + 8, '\0'), true},
-      {"its page number but not its image", record(2, std::string(kPageSize, '\0'), 0), true},
-      {"bytes of another record", record(3, std::string(kPageSize, 'x'), kNonce), true},
-      {"damaged after it was written", record(2, damaged, damaged_sum), false},
+      {"its page number but not its image", record_bytes(2, std::string(kPageSize, '\0'), 0), true},
+      {"bytes of another record", record_bytes(3, std::string(kPageSize, 'x'), kNonce), true},
+      {"damaged after it was written", damaged_record(original), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,6 +170,74 @@ TEST(CipherJournal, ARecordCutShortEndsTheRollbackButADamagedOneStopsIt) {
       EXPECT_EQ(query_text(db->get(), "PRAGMA integrity_check"), "ok");
     }
   }
+}
+
+// A hot journal is the database's own where its images authenticate under the database's key
+// and salt, walked as the rollback walks them; anything else beside it is no journal of its,
+// and whether the key is the database's at all its first page tells.
+TEST(CipherJournal, AHotJournalIsTheDatabasesOwnOnlyWhereItsImagesReadUnderItsKeyAndSalt) {
+  ScratchDir dir;
+  const auto path = dir / "kelmaro.db";
+  const auto other_path = dir / "anderes.db";
+  for (const auto& made : {path, other_path}) {
+    auto db = open_or_fail(made, raw_key());
+    fill_notes(db.get(), 300, kJournalMarker);
+  }
+  const std::string original = file_bytes(path);
+  std::string small_pages = hot_journal(original, ChecksumOver::encrypted_image);
+  small_pages.replace(24, 4, std::string("\0\0\x04\0", 4));
+  const Key other_key = *Key::parse("x'" + std::string(64, '7') + "'");
+
+  const struct {
+    const char* what;
+    std::string journal;
+    Key key;
+    JournalOrigin origin;
+    bool database_reads;
+  } cases[] = {
+      {"its own, summed over the encrypted images",
+       hot_journal(original, ChecksumOver::encrypted_image), raw_key(), JournalOrigin::ours, false},
+      {"its own, summed over the plain images", hot_journal(original, ChecksumOver::plain_image),
+       raw_key(), JournalOrigin::ours, false},
+      {"its own, its last record cut short",
+       hot_journal(original, ChecksumOver::encrypted_image, std::string(kPageSize + 8, '\0')),
+       raw_key(), JournalOrigin::ours, false},
+      {"its own, an image damaged since it was written",
+       hot_journal(original, ChecksumOver::encrypted_image, damaged_record(original)), raw_key(),
+       JournalOrigin::damaged, false},
+      {"another database's under the same key",
+       hot_journal(file_bytes(other_path), ChecksumOver::encrypted_image), raw_key(),
+       JournalOrigin::not_ours, true},
+      {"its own under a key that is not the database's",
+       hot_journal(original, ChecksumOver::encrypted_image), other_key, JournalOrigin::not_ours,
+       false},
+      {"a header without a record", hot_journal(original, ChecksumOver::plain_image).substr(0, 512),
+       raw_key(), JournalOrigin::not_ours, true},
+      {"one of pages of 1024 bytes", small_pages, raw_key(), JournalOrigin::other_page_size, true},
+      {"no journal at all", std::string(8192, 'x'), raw_key(), JournalOrigin::not_a_journal, true},
+      {"a journal emptied", "", raw_key(), JournalOrigin::none, false},
+      {"a journal whose first byte is zero", std::string(8192, '\0'), raw_key(),
+       JournalOrigin::none, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(dir / "kelmaro.db-journal", c.journal);
+    const auto found = find_journal_origin(path, c.key);
+    ASSERT_TRUE(found) << found.error().message();
+    EXPECT_EQ(found->origin, c.origin);
+    EXPECT_EQ(found->database_reads, c.database_reads);
+    EXPECT_EQ(file_bytes(path), original);
+  }
+  write_file(dir / "kelmaro.db-journal", small_pages);
+  EXPECT_EQ(find_journal_origin(path, raw_key())->page_size, 1024u);
+
+  // The journal of a writer that is in the middle of its change is none left behind.
+  std::filesystem::remove(dir / "kelmaro.db-journal");
+  auto writer = open_or_fail(path, raw_key());
+  exec(writer.get(), "PRAGMA cache_size = 8; BEGIN; UPDATE notes SET body = 'neu'");
+  ASSERT_GT(file_bytes(dir / "kelmaro.db-journal").size(), kPageSize);
+  EXPECT_EQ(find_journal_origin(path, other_key)->origin, JournalOrigin::none);
+  exec(writer.get(), "ROLLBACK");
 }
 
 // Temporary files are unlinked as soon as they are open; /proc still shows their bytes.

@@ -20,24 +20,28 @@ TEST(Migrations, FreshDatabaseHoldsTheWholeSchema) {
   TestDatabase db;
   ASSERT_TRUE(run_migrations(db.handle()));
 
-  // 77 tables of the schema (the leads' trigram index and its five internal ones among them) and
-  // eight beside the full-text index of passages (its five internal ones, the word counts, their
-  // queue and the words' forms), besides the engine's sequence table and the runner's record.
+  // 82 tables of the schema (the trigram indexes of the leads and of the memories' words with
+  // their five internal ones each among them) and fourteen beside the full-text index of
+  // passages (its five internal ones, the word counts, their queue, the words' forms and their
+  // trigram index with its five), besides the engine's sequence table and the runner's record.
   EXPECT_EQ(
       db.integer("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT IN "
                  "('sqlite_sequence', 'schema_migrations') AND name NOT LIKE 'source_search_%'"),
-      77);
+      82);
   EXPECT_EQ(db.text("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE "
                     "name LIKE 'source_search_%' AND type = 'table' ORDER BY name)"),
             "source_search_config source_search_content source_search_data source_search_docsize "
-            "source_search_forms source_search_idx source_search_words source_search_words_due");
+            "source_search_form_parts source_search_form_parts_config "
+            "source_search_form_parts_content source_search_form_parts_data "
+            "source_search_form_parts_docsize source_search_form_parts_idx source_search_forms "
+            "source_search_idx source_search_words source_search_words_due");
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('sqlite_sequence', "
                        "'schema_migrations')"),
             2);
 
-  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 85);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE success = 1"), 86);
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE version = 14"), 0);
-  EXPECT_EQ(db.text("SELECT min(version) || '-' || max(version) FROM schema_migrations"), "1-86");
+  EXPECT_EQ(db.text("SELECT min(version) || '-' || max(version) FROM schema_migrations"), "1-87");
   EXPECT_EQ(db.text("SELECT description FROM schema_migrations WHERE version = 43"),
             "source search context");
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations WHERE length(checksum) <> 48"), 0);
@@ -163,7 +167,7 @@ TEST(Migrations, StoppingAtAVersionLeavesTheLaterOnesForTheNextRun) {
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sources'"), 0);
 
   ASSERT_TRUE(run_migrations(db.handle()));
-  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations"), 85);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM schema_migrations"), 86);
 }
 
 TEST(Migrations, FailingStatementRollsBackOnlyItsMigration) {

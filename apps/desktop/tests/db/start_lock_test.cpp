@@ -23,7 +23,7 @@ TEST(StartLock, ASecondStartWaitsForTheFirstAndNoLongerThanItsWait) {
   const auto before = std::chrono::steady_clock::now();
   auto late = StartLock::take(profile.root(), 100ms);
   ASSERT_FALSE(late);
-  EXPECT_EQ(late.error(), std::errc::timed_out);
+  EXPECT_EQ(late.error().kind, StartLockError::Kind::held);
   EXPECT_GE(std::chrono::steady_clock::now() - before, 100ms);
 
   std::thread done([&] {

@@ -366,4 +366,55 @@ describe("the chat page in the served front end", () => {
     await page.screenshot({ path: `${artifacts}chat-40-squeezed.png` });
     await page.setViewportSize({ width: 1400, height: 900 });
   }, 180_000);
+
+  it("says within two seconds that the model died in the middle of an answer and that it is back, and offers the retry with the history open", async () => {
+    const island = page.locator(".mv-island__label");
+    const within = async (text: RegExp) => {
+      const from = Date.now();
+      await island.filter({ hasText: text }).waitFor({ timeout: 10_000 });
+      return Date.now() - from;
+    };
+    await island.filter({ hasText: / bereit$/ }).waitFor();
+    ollama.plan.tokens = ["Eins", " zwei", " drei", " vier", " fünf", " sechs"];
+    ollama.plan.tokenDelayMs = 700;
+    await send("Zähl bis sechs");
+    await answers().getByText("Eins zwei").waitFor();
+    await ollama.kill();
+    const gone = await within(/KI nicht erreichbar$/);
+    expect(gone).toBeLessThanOrEqual(2000);
+    await page.getByRole("button", { name: "Antwort stoppen" }).waitFor({ state: "detached" });
+
+    // Asked while the model is gone, the answer fails; its retry stands in the open history.
+    await send("Und jetzt?");
+    await page.locator(".mv-bubble--error").waitFor();
+    let back = 0;
+    const historyRetry = page.locator(".mv-chat__history").getByRole("button", { name: "Erneut versuchen" });
+    for (const [width, height] of [
+      [1280, 800],
+      [1920, 1080],
+    ]) {
+      await resizeTo(width, height);
+      await page.getByRole("button", { name: "Verlauf & Unterhaltungen" }).click();
+      await historyRetry.waitFor();
+      const box = await historyRetry.boundingBox();
+      expect(box && box.width > 0 && box.height > 0, `${width}×${height}`).toBe(true);
+      await page.screenshot({ path: `${artifacts}chat-retry-history-${width}.png` });
+      if (width === 1920) {
+        await ollama.revive();
+        back = await within(/ bereit$/);
+        expect(back).toBeLessThanOrEqual(2000);
+        ollama.plan.tokens = ["Jetzt", " wieder da."];
+        ollama.plan.tokenDelayMs = 0;
+      }
+      // Clicked where the user sees it: at 1,280 px it fails again, at 1,920 px it is answered.
+      const sent = page.waitForRequest((r) => r.url().endsWith("/ipc/send_message"));
+      await historyRetry.click();
+      expect(bodyOf(await sent)).toMatchObject({ content: "Und jetzt?" });
+      if (width === 1280) await historyRetry.waitFor();
+      else await page.locator(".mv-chat__history").getByText("Jetzt wieder da.").waitFor();
+      await page.getByRole("button", { name: "Verlauf ausblenden" }).click();
+    }
+    console.log(JSON.stringify({ modelGoneShownAfterMs: gone, modelBackShownAfterMs: back }));
+    await page.setViewportSize({ width: 1400, height: 900 });
+  }, 120_000);
 });

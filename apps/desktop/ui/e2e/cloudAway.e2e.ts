@@ -80,7 +80,15 @@ describe("a cloud that goes away and comes back", () => {
     expect(await page.locator("main").innerText()).not.toMatch(transportWords);
     await page.screenshot({ path: `${artifacts}cloud-away-payouts.png` });
 
+    // The island's word on the model follows the cloud back within two seconds, as the page does.
+    const model = page.locator(".mv-island__label");
+    await model.filter({ hasText: /KI nicht erreichbar$/ }).waitFor();
     await hosted.comeBack();
+    const back = Date.now();
+    await model.filter({ hasText: / bereit$/ }).waitFor({ timeout: 10_000 });
+    const readyAfterMs = Date.now() - back;
+    console.log(JSON.stringify({ modelReadyAfterCloudBackMs: readyAfterMs }));
+    expect(readyAfterMs).toBeLessThanOrEqual(2000);
     await page.getByText("Noch keine Payouts erfasst.").waitFor({ timeout: 40_000 });
     await page.getByText("noch keine Auszahlung erfasst").waitFor();
     expect(await page.getByRole("alert").count()).toBe(0);

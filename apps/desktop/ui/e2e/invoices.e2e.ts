@@ -321,4 +321,37 @@ describe("the invoices page of a signed-in user", () => {
     expect(await validateXRechnung(xml.path)).toBe("accepted");
     await row.getByRole("button", { name: "XRechnung herunterladen" }).waitFor();
   }, 150_000);
+
+  it("books no invoice while the settings lack the tax number, says so where the user looks, and books it with the number once it is saved", async () => {
+    await saveSettings(served, { issuerTaxNumber: "", issuerVatId: "" });
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.reload();
+    await page.locator(".mv-workspace__title", { hasText: "Rechnungen" }).waitFor();
+    const before = await rows("commerce_invoices", "id");
+    await page.getByRole("button", { name: "Neue Rechnung" }).click();
+    await page.getByLabel("Kundenname").fill("Erstkundin Ida");
+    await setLine(page, 1, "Schale", "1", "30,00", "1900");
+    await page.getByRole("button", { name: "Rechnung erstellen & PDF generieren" }).click();
+    const refusal = page.getByRole("alert").filter({ hasText: "Die Rechnung wurde nicht angelegt, es ist keine Rechnungsnummer vergeben" });
+    await refusal.waitFor();
+    expect(bare(await refusal.textContent())).toBe(
+      "Die Rechnung wurde nicht angelegt, es ist keine Rechnungsnummer vergeben: In den Rechnungseinstellungen fehlt noch die Steuernummer oder USt-IdNr. Bitte auf der Seite „Rechnungen“ unten unter „Rechnungseinstellungen“ ergänzen und speichern.",
+    );
+    const box = await refusal.boundingBox();
+    expect(box && box.y >= 0 && box.y + box.height <= 800).toBe(true);
+    await page.screenshot({ path: `${artifacts}invoices-no-issuer.png` });
+    expect(await rows("commerce_invoices", "id")).toHaveLength(before.length);
+    expect(await unresolved("invoice", "")).toEqual([]);
+
+    await typeIntoField(page.getByLabel("Steuernummer (z. B. 12/345/67890)", { exact: true }), "12/345/67890");
+    await page.getByRole("button", { name: "Speichern", exact: true }).click();
+    await page.getByText("Gespeichert.").waitFor();
+    await page.getByRole("button", { name: "Rechnung erstellen & PDF generieren" }).click();
+    const row = invoiceRow(page, "Erstkundin Ida");
+    await row.waitFor();
+    const pdf = await downloaded(page, served, () => row.getByRole("button", { name: "PDF herunterladen" }).click());
+    const text = (await promisify(execFile)("pdftotext", ["-raw", pdf.path, "-"])).stdout;
+    expect(text).toContain("Steuernummer: 12/345/67890");
+    await page.setViewportSize({ width: 1440, height: 1000 });
+  }, 150_000);
 });

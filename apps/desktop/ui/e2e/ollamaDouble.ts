@@ -7,6 +7,9 @@ export interface OllamaDouble {
   chats: { model: string; messages: { role: string; content: string }[] }[];
   // Read for every request, so a test may change it between turns.
   plan: AnswerPlan;
+  // Gone as a server that dies goes, an answer on its way broken off; then back on its port.
+  kill: () => Promise<void>;
+  revive: () => Promise<void>;
   close: () => Promise<void>;
 }
 
@@ -67,11 +70,18 @@ export async function startOllamaDouble(
   });
   await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
   const { port } = server.address() as AddressInfo;
+  const close = () => new Promise<void>((resolve) => server.close(() => resolve()));
   return {
     url: `http://127.0.0.1:${port}`,
     chats,
     plan,
-    close: () => new Promise((resolve) => server.close(() => resolve())),
+    kill: () => {
+      const closed = close();
+      server.closeAllConnections();
+      return closed;
+    },
+    revive: () => new Promise<void>((resolve) => server.listen(port, "127.0.0.1", resolve)),
+    close,
   };
 }
 

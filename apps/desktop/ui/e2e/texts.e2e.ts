@@ -106,7 +106,7 @@ const bytesOf = (text: string) => [...Buffer.from(text, "utf8")];
 async function seedRows(on: Served, hosted: HostedBackend, token: string): Promise<void> {
   const stored = (await ok(on, "get_invoice_settings")) as Record<string, unknown>;
   await ok(on, "save_invoice_settings", {
-    settings: { ...stored, issuerName: "Bäckerei Bea", issuerAddress: "Hafenweg 2\n24103 Kiel", bankIban: "DE02 1203 0000 0000 2020 51", bankBic: "BYLADEM1001", paymentTermsDays: 14 },
+    settings: { ...stored, issuerName: "Bäckerei Bea", issuerAddress: "Hafenweg 2\n24103 Kiel", issuerPostalCode: "24103", issuerCity: "Kiel", issuerTaxNumber: "12/345/67890", bankIban: "DE02 1203 0000 0000 2020 51", bankBic: "BYLADEM1001", paymentTermsDays: 14 },
   });
   await written(on, "payout", "create_cloud_payout", { occurredOn: "2026-12-03", amountCents: 125000, currency: "EUR", customerReference: null, description: "Auszahlung Dezember" });
   await written(on, "invoice", "create_cloud_invoice", {

@@ -3,6 +3,7 @@
 #include "assistant/chat/api_service_health.hpp"
 #include "assistant/chat/chat_error_commands.hpp"
 #include "assistant/chat/chat_turn.hpp"
+#include "assistant/chat/model_reach.hpp"
 #include "base/try.hpp"
 #include "commands/args.hpp"
 #include "commands/record_argument.hpp"
@@ -51,12 +52,20 @@ commands::Outcome check_local_backend_health(commands::Call&) {
   return Json(api_service_answers(build_info::kApiBaseUrl, build_info::kVersion));
 }
 
+commands::Outcome check_ai_reach(commands::Call& call) {
+  MIREVAST_TRY(const bool signed_in, commands::required_bool(call, "signedIn"));
+  MIREVAST_TRY(runtime::AppState* const state, commands::require_state(call));
+  MIREVAST_TRY(const ModelReach reach, check_model_reach(*state, signed_in));
+  return Json{{"road", reach.road}, {"reachable", reach.reachable}};
+}
+
 }  // namespace
 
 void register_turn_commands(commands::CommandRegistry& registry) {
   registry.add({"send_message", commands::Kind::async, kOwner, true, send_message});
   registry.add({"check_local_backend_health", commands::Kind::async_no_data, kOwner, false,
                 check_local_backend_health});
+  registry.add({"check_ai_reach", commands::Kind::async, kOwner, false, check_ai_reach});
 }
 
 }  // namespace mirevast::chat

@@ -25,15 +25,6 @@ void put_journal_field(std::uint32_t value, std::uint8_t* bytes) {
   bytes[3] = static_cast<std::uint8_t>(value);
 }
 
-// SQLite's record checksum less the header's nonce: every 200th byte of the image, counted
-// back from the end.
-std::uint32_t sampled_sum(const std::uint8_t* image) {
-  std::uint32_t sum = 0;
-  for (int at = static_cast<int>(kPageSize) - 200; at > 0; at -= 200)
-    sum += image[at];
-  return sum;
-}
-
 struct JournalRecord {
   std::uint32_t pgno;
   PageCodec* codec;

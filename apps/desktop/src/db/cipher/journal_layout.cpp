@@ -2,23 +2,13 @@
 
 #include <cstring>
 
-#include "db/cipher/format.hpp"
-
 namespace mirevast::db::cipher {
 namespace {
 
-constexpr std::uint8_t kHeaderMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-constexpr sqlite3_int64 kRecordSize = 4 + kPageSize + 4;
 constexpr sqlite3_int64 kSectorSizeField = 20;
-// A record count that leaves the end of the records to the file's size.
-constexpr std::uint32_t kCountToTheEnd = 0xffffffff;
 
 int read_at(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
   return file->pMethods->xRead(file, buffer, amount, offset);
-}
-
-bool is_sector_size(std::uint32_t size) {
-  return size >= 32 && size <= 0x10000 && (size & (size - 1)) == 0;
 }
 
 // The sector size of the first header, which places every later header; nothing when the
@@ -30,19 +20,19 @@ std::expected<std::optional<sqlite3_int64>, int> sector_size(sqlite3_file* journ
   std::uint8_t field[4];
   if (const int rc = read_at(journal, field, sizeof field, kSectorSizeField); rc != SQLITE_OK)
     return std::unexpected(rc);
-  if (!is_sector_size(journal_field(field)))
+  if (!is_journal_sector_size(journal_field(field)))
     return std::nullopt;
   return journal_field(field);
 }
 
 std::expected<bool, int> header_at(sqlite3_file* journal, sqlite3_int64 offset,
                                    sqlite3_int64 file_size) {
-  if (offset + static_cast<sqlite3_int64>(sizeof kHeaderMagic) > file_size)
+  if (offset + static_cast<sqlite3_int64>(kJournalMagic.size()) > file_size)
     return false;
-  std::uint8_t magic[sizeof kHeaderMagic];
+  std::uint8_t magic[kJournalMagic.size()];
   if (const int rc = read_at(journal, magic, sizeof magic, offset); rc != SQLITE_OK)
     return std::unexpected(rc);
-  return std::memcmp(magic, kHeaderMagic, sizeof magic) == 0;
+  return std::memcmp(magic, kJournalMagic.data(), sizeof magic) == 0;
 }
 
 // A count of 0 is a header written but not yet synced: its records, if any, run to the end
@@ -50,7 +40,7 @@ std::expected<bool, int> header_at(sqlite3_file* journal, sqlite3_int64 offset,
 std::expected<bool, int> records_run_to_the_end(sqlite3_file* journal, std::uint32_t count,
                                                 sqlite3_int64 first_record,
                                                 sqlite3_int64 file_size) {
-  if (count == kCountToTheEnd)
+  if (count == kJournalCountToTheEnd)
     return true;
   if (count != 0)
     return false;
@@ -70,14 +60,14 @@ std::expected<JournalSegment, int> segment_at(sqlite3_file* journal, sqlite3_int
   const auto to_the_end = records_run_to_the_end(journal, count, segment.first_record, file_size);
   if (!to_the_end)
     return std::unexpected(to_the_end.error());
-  segment.end = *to_the_end ? file_size : segment.first_record + count * kRecordSize;
+  segment.end = *to_the_end ? file_size : segment.first_record + count * kJournalRecordSize;
   return segment;
 }
 
 // Whether a record starts at `record` among the segment's records.
 bool holds_record(const JournalSegment& segment, sqlite3_int64 record) {
   return record >= segment.first_record && record < segment.end &&
-         (record - segment.first_record) % kRecordSize == 0;
+         (record - segment.first_record) % kJournalRecordSize == 0;
 }
 
 sqlite3_int64 next_header(const JournalSegment& segment) {
@@ -85,6 +75,17 @@ sqlite3_int64 next_header(const JournalSegment& segment) {
 }
 
 }  // namespace
+
+bool is_journal_sector_size(std::uint32_t size) {
+  return size >= 32 && size <= 0x10000 && (size & (size - 1)) == 0;
+}
+
+std::uint32_t sampled_sum(const std::uint8_t* image) {
+  std::uint32_t sum = 0;
+  for (int at = static_cast<int>(kPageSize) - 200; at > 0; at -= 200)
+    sum += image[at];
+  return sum;
+}
 
 std::uint32_t journal_field(const std::uint8_t* bytes) {
   return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |

@@ -9,14 +9,30 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <optional>
 
+#include "db/cipher/format.hpp"
+
 namespace mirevast::db::cipher {
+
+// The 8 bytes every journal header begins with.
+inline constexpr std::array<std::uint8_t, 8> kJournalMagic = {0xd9, 0xd5, 0x05, 0xf9,
+                                                              0x20, 0xa1, 0x63, 0xd7};
+inline constexpr sqlite3_int64 kJournalRecordSize = 4 + kPageSize + 4;
+// A header's record count that leaves the end of its records to the file's size.
+inline constexpr std::uint32_t kJournalCountToTheEnd = 0xffffffff;
+// The sector size a journal header SQLite accepts: a power of two from 32 to 64 KiB.
+bool is_journal_sector_size(std::uint32_t size);
 
 // A 4-byte field of the journal; all of them are big-endian.
 std::uint32_t journal_field(const std::uint8_t* bytes);
+
+// SQLite's record checksum less the header's nonce: every 200th byte of the image, counted
+// back from the end.
+std::uint32_t sampled_sum(const std::uint8_t* image);
 
 // One header and the records after it.
 struct JournalSegment {

@@ -47,17 +47,10 @@ constexpr auto kSessionFolders = std::to_array<std::string_view>({"/run/user"});
 
 // The home folder's dot-files and dot-folders the shell reads: what everyday command-line tools
 // read to start and to work as the user set them up, none of which keeps a secret. Every other
-// entry with a dot, whatever program it belongs to, the shell neither reads nor sees.
+// entry with a dot, whatever program it belongs to, the shell neither reads nor sees; so neither
+// the shells' start files, where people export their tokens, which a shell run for one command
+// reads none of.
 constexpr auto kShownDotEntries = std::to_array<std::string_view>({
-    ".profile",                // the login shells' start file
-    ".bashrc",                 // bash's settings
-    ".bash_profile",           // bash's start file at a login
-    ".bash_login",             // the same, an older name
-    ".bash_logout",            // what bash runs when a login ends
-    ".bash_aliases",           // the aliases Debian's .bashrc reads
-    ".zshrc",                  // zsh's settings
-    ".zshenv",                 // zsh's environment
-    ".zprofile",               // zsh's start file at a login
     ".inputrc",                // the keys of readline, which bash and many consoles use
     ".dircolors",              // the colours ls shows, read by Debian's .bashrc
     ".selected_editor",        // the editor Debian's sensible-editor starts

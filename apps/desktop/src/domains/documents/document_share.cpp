@@ -2,10 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "db/pool.hpp"
 #include "domains/account/account_turn.hpp"
 #include "domains/documents/document_context.hpp"
 #include "domains/documents/passage_search.hpp"
+#include "domains/documents/query_terms.hpp"
+#include "domains/settings/ai_identity.hpp"
 #include "logging/logging.hpp"
 #include "runtime/app_state.hpp"
 #include "turn/block_slot.hpp"
@@ -85,6 +90,22 @@ turn::ContextShare compose(PassageSearch search) {
                "durchsucht, nichts gefunden zu: " + missing);
 }
 
+// The lower-case words of what the assistant and the user are called: a greeting that names
+// them asks nothing of the documents. None where the names cannot be read.
+std::vector<std::string> name_words(sqlite3* db) {
+  const auto identity = settings::load_ai_identity(db);
+  if (!identity) {
+    logging::warn(kDocumentShareTarget, "names of the conversation not read",
+                  {{"error", identity.error().message}});
+    return {};
+  }
+  std::vector<std::string> words;
+  for (const std::string& name : settings::conversation_names(*identity)) {
+    std::ranges::move(split_query_terms(name), std::back_inserter(words));
+  }
+  return words;
+}
+
 std::expected<PassageSearch, std::string> search_documents(runtime::AppState& state,
                                                            std::string_view scope,
                                                            std::string_view question) {
@@ -92,7 +113,8 @@ std::expected<PassageSearch, std::string> search_documents(runtime::AppState& st
   if (!connection) {
     return std::unexpected(connection.error().message);
   }
-  auto search = find_passages(connection->get(), scope, question, kTurnSearchLimit);
+  const std::vector<std::string> names = name_words(connection->get());
+  auto search = find_passages(connection->get(), scope, question, kTurnSearchLimit, names);
   if (!search) {
     return std::unexpected(describe(search.error()));
   }

@@ -32,6 +32,10 @@ inline constexpr std::array kDocumentsTables = {
     db::device_table("documents", "source_search_forms",
                      "derived stems of the index's words, kept with their counts; holds words, no "
                      "account"),
+    db::device_table("documents", "source_search_form_parts",
+                     "derived trigram index of the index's words without diacritics, kept by "
+                     "triggers; holds words, no account")
+        .with_shadow_tables(),
 };
 
 }  // namespace mirevast::documents

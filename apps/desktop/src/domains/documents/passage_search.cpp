@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "base/german_forms.hpp"
 #include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "db/immediate_transaction.hpp"
@@ -243,13 +244,15 @@ struct Candidate {
   std::int64_t exact = 0;  // rows holding the term itself
   std::int64_t count = 0;  // with the rows of its forms
   std::vector<std::string> forms;
+  bool maybe_held = false;  // a word that may be a form was found, taken or not
+  bool plain = false;       // says nothing of what is sought
 };
 
 // Rarest first, the words without meaning of their own after the others, so that narrowing
 // drops them first; equal counts keep the question's order.
 std::vector<Candidate> ranked_terms(std::vector<Candidate> known) {
   std::ranges::stable_sort(known, {}, [](const Candidate& candidate) {
-    return std::pair(!carries_meaning(candidate.term), candidate.count);
+    return std::pair(candidate.plain, candidate.count);
   });
   return known;
 }
@@ -339,12 +342,15 @@ std::expected<PassageSearch, SourceError> narrowed_search(sqlite3* db, std::stri
 }
 
 // The term with its count and its forms, looked up where the word counts are current; the rows
-// of the forms make its count, those of a hyphenated reading counted through the index.
+// of the forms make its count, those of a hyphenated reading counted through the index. Words
+// alike but for an umlaut ("zählen" for "zahlen") stand in only where the term has nothing
+// closer: the typed spelling and its forms come first, the others never beside them.
 std::expected<Candidate, SourceError> counted_candidate(sqlite3* db, db::FormLookup* lookup,
                                                         std::string_view scope, std::string term,
-                                                        const std::vector<std::string>& terms) {
+                                                        const std::vector<std::string>& terms,
+                                                        bool plain) {
   MIREVAST_TRY(const std::int64_t exact, count_term_matches(db, scope, term));
-  Candidate candidate{std::move(term), exact, exact, {}};
+  Candidate candidate{std::move(term), exact, exact, {}, false, plain};
   if (lookup == nullptr) {
     return candidate;
   }
@@ -354,12 +360,17 @@ std::expected<Candidate, SourceError> counted_candidate(sqlite3* db, db::FormLoo
   }
   candidate.count += forms->passages;
   candidate.forms = std::move(forms->tokens);
+  candidate.maybe_held = forms->maybe_held;
   for (std::string& phrase : forms->phrases) {
     MIREVAST_TRY(const std::int64_t rows, count_term_matches(db, scope, phrase));
     if (rows > 0) {
       candidate.count += rows;
       candidate.forms.push_back(std::move(phrase));
     }
+  }
+  if (candidate.count == 0) {
+    candidate.count = forms->other_passages;
+    candidate.forms = std::move(forms->others);
   }
   return candidate;
 }
@@ -433,10 +444,15 @@ std::expected<std::int64_t, SourceError> count_term_matches(sqlite3* db, std::st
 
 std::expected<PassageSearch, SourceError> find_passages(sqlite3* db, std::string_view scope,
                                                         std::string_view question,
-                                                        std::int64_t limit) {
+                                                        std::int64_t limit,
+                                                        std::span<const std::string> plain_words) {
   const std::vector<std::string> terms = split_query_terms(question);
-  if (terms.empty()) {
-    return PassageSearch{};
+  const auto is_plain = [&](const std::string& term) {
+    return !base::carries_meaning(term) ||
+           std::ranges::find(plain_words, term) != plain_words.end();
+  };
+  if (std::ranges::all_of(terms, is_plain)) {
+    return PassageSearch{};  // nothing that is sought: a greeting, a name, "wie viele"
   }
   MIREVAST_TRY(const std::int64_t total, count_index_rows(db, scope));
   if (total == 0) {
@@ -449,29 +465,28 @@ std::expected<PassageSearch, SourceError> find_passages(sqlite3* db, std::string
   std::vector<Candidate> known;
   std::vector<std::string> unknown;
   for (const std::string& term : terms) {
-    MIREVAST_TRY(Candidate candidate,
-                 counted_candidate(db, *lookup ? &**lookup : nullptr, scope, term, terms));
+    MIREVAST_TRY(Candidate candidate, counted_candidate(db, *lookup ? &**lookup : nullptr, scope,
+                                                        term, terms, is_plain(term)));
     if (candidate.count == 0) {
-      // Absent in every form; a word without meaning of its own is no finding, and without the
-      // forms (the word counts not yet current) nobody can tell.
-      if (*lookup && base::utf8_length(candidate.term) >= kLeastUnknownTermLength &&
-          carries_meaning(candidate.term)) {
+      // Absent for sure only where no look-up found anything like it; a word without meaning
+      // of its own is no finding, and without the forms (the word counts not yet current)
+      // nobody can tell.
+      if (*lookup && !candidate.maybe_held &&
+          base::utf8_length(candidate.term) >= kLeastUnknownTermLength && !candidate.plain) {
         unknown.push_back(std::move(candidate.term));
       }
     } else if (total < kCommonTermFloor || candidate.exact != total) {
       known.push_back(std::move(candidate));
     }
   }
-  const std::vector<Candidate> candidates = ranked_terms(std::move(known));
-  if (unknown.empty()) {
-    return narrowed_search(db, scope, candidates, limit);
+  // The terms that stand nowhere do not keep the others from their passages: the search
+  // answers what the rest of the question asks, and says which words it did not find.
+  std::vector<Candidate> candidates = ranked_terms(std::move(known));
+  if (std::ranges::all_of(candidates, [](const Candidate& c) { return c.plain; })) {
+    candidates.clear();  // only words without meaning left: they alone find nothing asked
   }
-  // An absent term is never narrowed away: the hits would answer a question not asked.
-  PassageSearch search{{}, {}, false, std::move(unknown)};
-  if (candidates.size() >= 2) {
-    MIREVAST_TRY(search.hits, search_candidates(db, scope, candidates, limit));
-  }
-  search.terms = terms_of(candidates);
+  MIREVAST_TRY(PassageSearch search, narrowed_search(db, scope, candidates, limit));
+  search.unknown = std::move(unknown);
   return search;
 }
 

@@ -3,15 +3,16 @@
 // current, readable documents that hold all its usable terms, best match first, together with
 // how the answer came about. Before searching, each term is counted in the account's index: a
 // term that every passage holds says nothing and is dropped, a meaningful term of four or more
-// characters that no passage holds in any form, spelling or compound is reported as unknown (so
-// the assistant can say that something is not in the documents; while the word counts are not
-// current nothing is), and a search that finds nothing is narrowed to the rarest terms, the words
-// without meaning first.
+// characters of which no passage holds anything that may be a form, spelling or compound of it
+// is reported as unknown (so the assistant can say that something is not in the documents; while
+// the word counts are not current nothing is) and the other terms are searched without it, and a
+// search that finds nothing is narrowed to the rarest terms, the words without meaning first.
 
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +46,11 @@ std::expected<std::int64_t, SourceError> count_term_matches(sqlite3* db, std::st
 
 // The statements run one after another on the connection, without a transaction but for the
 // one read in which a search answered from the kept postings ranks and reads its hits; the
-// first failure ends the search and nothing found so far is returned.
-std::expected<PassageSearch, SourceError> find_passages(sqlite3* db, std::string_view scope,
-                                                        std::string_view question,
-                                                        std::int64_t limit);
+// first failure ends the search and nothing found so far is returned. The plain words (the
+// lower-case words of the assistant's and the user's names, in a chat turn) count as words
+// without meaning: a question of such words alone searches nothing.
+std::expected<PassageSearch, SourceError> find_passages(
+    sqlite3* db, std::string_view scope, std::string_view question, std::int64_t limit,
+    std::span<const std::string> plain_words = {});
 
 }  // namespace mirevast::documents

@@ -20,28 +20,6 @@ constexpr std::array<std::string_view, 34> kStopWords = {
     "zeig",    "zeige",   "nochmal", "denn",    "mal",       "eigentlich",
 };
 
-// Lower case, with and without umlauts where both are typed.
-constexpr std::array<std::string_view, 142> kEmptyWords = {
-    // articles and pronouns
-    "der", "die", "das", "dem", "den", "des", "ein", "eine", "einer", "eines", "einem", "einen",
-    "er", "sie", "es", "wir", "ihr", "ihm", "ihn", "ihnen", "uns", "euch", "man", "mein", "meine",
-    "meiner", "meines", "meinem", "meinen", "dein", "deine", "sein", "seine", "seiner", "ihre",
-    "ihrer", "unser", "unsere", "dies", "diese", "dieser", "dieses", "diesem", "diesen", "etwas",
-    "jemand", "nichts",
-    // prepositions
-    "an", "am", "auf", "aus", "bei", "beim", "bis", "durch", "für", "fuer", "gegen", "in", "im",
-    "ins", "mit", "nach", "ohne", "seit", "über", "ueber", "um", "unter", "vom", "von", "vor", "zu",
-    "zum", "zur", "zwischen", "wegen", "während", "waehrend", "je", "pro",
-    // conjunctions and particles
-    "und", "oder", "aber", "auch", "als", "ob", "dass", "wenn", "weil", "noch", "schon", "nur",
-    "so", "da", "dort", "hier", "ja", "nein", "nicht", "kein", "keine", "keinen", "sehr", "viel",
-    "viele", "mehr", "genau", "gerade", "jetzt",
-    // auxiliary and modal verbs
-    "ist", "sind", "war", "waren", "bin", "bist", "seid", "hat", "haben", "hatte", "habe", "hast",
-    "wird", "werden", "wurde", "kann", "können", "koennen", "muss", "soll", "will", "darf",
-    // the verbs a question is framed with
-    "kostet", "gibt", "steht", "heißt", "lautet", "beträgt", "betraegt", "gilt", "liegt", "geht"};
-
 bool is_stop_word(std::string_view term) {
   return std::ranges::find(kStopWords, term) != kStopWords.end();
 }
@@ -68,10 +46,6 @@ std::vector<std::string> split_query_terms(std::string_view question) {
     }
   }
   return terms;
-}
-
-bool carries_meaning(std::string_view term) {
-  return std::ranges::find(kEmptyWords, term) == kEmptyWords.end();
 }
 
 std::string match_terms(const std::vector<std::string>& terms) {

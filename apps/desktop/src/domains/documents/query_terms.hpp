@@ -1,7 +1,8 @@
 #pragma once
 // A question in the user's words as the terms the passage index is searched with, and those
 // terms as one full-text MATCH expression. Question words and request fillers are not terms;
-// articles and prepositions are, since the search drops a term that every passage holds.
+// articles and prepositions are, since the search drops a term that every passage holds; which
+// words carry meaning the program's one German word rule says (base::carries_meaning).
 
 #include <string>
 #include <string_view>
@@ -19,11 +20,5 @@ std::vector<std::string> split_query_terms(std::string_view question);
 // Each term without its double quotes, quoted as one phrase; blanks between them, so that every
 // phrase must match (in either indexed column).
 std::string match_terms(const std::vector<std::string>& terms);
-
-// False for a term that says nothing of what is sought: articles, pronouns, prepositions,
-// conjunctions, auxiliary verbs and the verbs a question is framed with ("kostet", "gibt").
-// Such a word is still searched where the documents hold it, but its absence is no finding,
-// and it is not taken apart as a part of compounds.
-bool carries_meaning(std::string_view term);
 
 }  // namespace mirevast::documents

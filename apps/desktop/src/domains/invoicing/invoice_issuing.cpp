@@ -5,6 +5,7 @@
 #include "domains/account/local_write_block.hpp"
 #include "domains/audit/audit_log.hpp"
 #include "domains/invoicing/invoice_insert.hpp"
+#include "domains/invoicing/invoice_issuer.hpp"
 #include "domains/invoicing/invoice_store.hpp"
 #include "domains/payouts/payouts_store.hpp"
 #include "domains/write_intents/money_write_guard.hpp"
@@ -60,6 +61,7 @@ std::expected<PreparedInvoice, InvoicingError> checked_invoice(
   if (auto date = check_issue_date(request.issued_on); !date) {
     return std::unexpected(refused_write(std::move(date).error()));
   }
+  MIREVAST_TRY(require_invoice_issuer(settings));
   return std::move(*prepared);
 }
 

@@ -54,6 +54,8 @@ std::string_view kind_name(InvoicingError::Kind kind) {
       return "payment mismatch";
     case Kind::deletion_unconfirmed:
       return "deletion unconfirmed";
+    case Kind::issuer_incomplete:
+      return "issuer incomplete";
     case Kind::issuer_name_missing:
       return "issuer name missing";
     case Kind::document_without_items:

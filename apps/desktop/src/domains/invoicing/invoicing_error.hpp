@@ -41,6 +41,7 @@ struct InvoicingError {
     method_invalid,     // detail: the method as given
     payment_mismatch,   // the operation id holds another payment: stored_amount, stored_paid_on
     deletion_unconfirmed,
+    issuer_incomplete,       // detail: the settings' keys of what an invoice lacks, one line each
     issuer_name_missing,     // a document needs the issuer's name from the settings
     document_without_items,  // a document of an invoice without positions
     tax_identity_missing,    // neither tax number nor VAT id on the invoice

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "base/echoed_value.hpp"
 #include "base/money_text.hpp"
 #include "commands/to_failure.hpp"
@@ -52,6 +55,16 @@ constexpr std::string_view kPaymentMismatch =
     "sind eine Korrektur — bitte die vorhandene Zahlung entfernen und neu buchen.";
 constexpr std::string_view kDeletionUnconfirmed =
     "Das Löschen einer Zahlung muss bestätigt werden.";
+// {}: what is missing, listed; the way to the settings follows.
+constexpr std::string_view kIssuerIncompleteOne =
+    "Die Rechnung wurde nicht angelegt, es ist keine Rechnungsnummer vergeben: In den "
+    "Rechnungseinstellungen fehlt noch {}";
+constexpr std::string_view kIssuerIncompleteMany =
+    "Die Rechnung wurde nicht angelegt, es ist keine Rechnungsnummer vergeben: In den "
+    "Rechnungseinstellungen fehlen noch {}";
+constexpr std::string_view kIssuerSettingsWay =
+    " Bitte auf der Seite „Rechnungen“ unten unter „Rechnungseinstellungen“ ergänzen und "
+    "speichern.";
 constexpr std::string_view kIssuerNameMissing =
     "Ausstellername fehlt. Bitte in den Rechnungseinstellungen ergänzen.";
 constexpr std::string_view kDocumentWithoutItems = "Die Rechnung hat keine Positionen.";
@@ -65,6 +78,42 @@ constexpr std::string_view kTotalsNotFromItems =
 constexpr std::string_view kInvoiceNotFound = "Rechnung wurde nicht gefunden.";
 constexpr std::string_view kWriteRefused = "write_refused";
 constexpr std::string_view kIntentMismatch = "intent_mismatch";
+
+std::string_view issuer_part(std::string_view key) {
+  if (key == "issuerName") {
+    return "der Ausstellername";
+  }
+  if (key == "issuerAddress") {
+    return "die Adresse (Straße, Hausnummer)";
+  }
+  if (key == "issuerPostalCode") {
+    return "die Postleitzahl";
+  }
+  if (key == "issuerCity") {
+    return "der Ort";
+  }
+  return "die Steuernummer oder USt-IdNr.";
+}
+
+// "In den Rechnungseinstellungen fehlen noch der Ausstellername, die Postleitzahl und …".
+std::string issuer_incomplete_text(std::string_view missing) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0; start <= missing.size();) {
+    const std::size_t end = std::min(missing.find('\n', start), missing.size());
+    parts.push_back(issuer_part(missing.substr(start, end - start)));
+    start = end + 1;
+  }
+  std::string listed(parts.front());
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    listed.append(i + 1 == parts.size() ? " und " : ", ").append(parts[i]);
+  }
+  std::string text = parts.size() == 1 ? fmt::format(kIssuerIncompleteOne, listed)
+                                       : fmt::format(kIssuerIncompleteMany, listed);
+  if (!text.ends_with('.')) {
+    text += '.';
+  }
+  return text + std::string(kIssuerSettingsWay);
+}
 
 commands::CommandError own_text(const InvoicingError& error) {
   using Kind = InvoicingError::Kind;
@@ -117,6 +166,8 @@ commands::CommandError own_text(const InvoicingError& error) {
           std::string(kIntentMismatch));
     case Kind::deletion_unconfirmed:
       return commands::command_error(std::string(kDeletionUnconfirmed));
+    case Kind::issuer_incomplete:
+      return commands::command_error(issuer_incomplete_text(error.detail));
     case Kind::issuer_name_missing:
       return commands::command_error(std::string(kIssuerNameMissing));
     case Kind::document_without_items:

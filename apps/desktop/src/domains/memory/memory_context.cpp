@@ -5,28 +5,13 @@
 #include <cmath>
 #include <utility>
 
+#include "base/german_forms.hpp"
 #include "base/try.hpp"
-#include "base/unicode_case.hpp"
 #include "domains/memory/memory_word_index.hpp"
 
 namespace mirevast::memory {
 
 namespace {
-
-// Compared with the lower-case word exactly; they would make almost any two texts meet.
-constexpr std::array<std::string_view, 44> kCommonWords = {
-    "mein",   "meine",  "meinen", "meiner", "meines", "dein",  "deine", "deinen", "deiner",
-    "sein",   "seine",  "seinen", "seiner", "eine",   "einen", "einer", "eines",  "habe",
-    "hast",   "hatte",  "hatten", "haben",  "sind",   "bist",  "wird",  "werden", "kann",
-    "kannst", "können", "dass",   "auch",   "noch",   "schon", "aber",  "oder",   "doch",
-    "eher",   "ganz",   "viel",   "mehr",   "wenn",   "denn",  "dann",  "jetzt"};
-
-constexpr std::array<std::string_view, 11> kLeadingParts = {
-    "umsatz", "konto",  "projekt", "rechnung", "zahlung", "kunden",
-    "kunde",  "gewinn", "bank",    "handel",   "trading"};
-
-constexpr std::array<std::string_view, 9> kTrailingParts = {
-    "ziel", "stand", "name", "namen", "nummer", "zahl", "auszug", "strategie", "budget"};
 
 constexpr std::string_view kOpening =
     "Das Folgende ist der gespeicherte, vom Nutzer bestätigte Gedächtnisstand dieses Accounts — "
@@ -55,35 +40,6 @@ constexpr std::array<Section, 4> kNamedSections = {{{"fact", "BESTÄTIGTE FAKTEN
                                                     {"project", "PROJEKTKONTEXT"}}};
 constexpr std::string_view kOtherHeading = "WEITERE FAKTEN";
 
-bool is_filler_word(std::string_view word) {
-  return std::ranges::find(kCommonWords, word) != kCommonWords.end();
-}
-
-bool is_trailing_part(std::string_view rest) {
-  static const std::vector<std::string> keys = [] {
-    std::vector<std::string> made;
-    for (const std::string_view part : kTrailingParts) {
-      made.push_back(normalize_for_match(part));
-    }
-    return made;
-  }();
-  return std::ranges::find(keys, normalize_for_match(rest)) != keys.end();
-}
-
-// "kontostand" and "rechnungsnummer": a leading part, an optional linking s, a trailing part.
-std::optional<std::string_view> leading_part_of(std::string_view folded) {
-  for (const std::string_view part : kLeadingParts) {
-    if (!folded.starts_with(part)) {
-      continue;
-    }
-    const std::string_view rest = folded.substr(part.size());
-    if (is_trailing_part(rest) || (rest.starts_with('s') && is_trailing_part(rest.substr(1)))) {
-      return part;
-    }
-  }
-  return std::nullopt;
-}
-
 std::vector<std::string_view> types_in_section_order(const std::vector<MemoryRecord>& memories) {
   std::vector<std::string_view> order;
   for (const Section& section : kNamedSections) {
@@ -104,16 +60,6 @@ std::string_view heading_of(std::string_view type) {
     }
   }
   return kOtherHeading;
-}
-
-void add_search_terms(std::string_view word, WordSet& terms) {
-  if (is_filler_word(word)) {
-    return;
-  }
-  terms.insert(normalize_for_match(word));
-  if (const auto part = leading_part_of(fold_umlauts(word))) {
-    terms.insert(normalize_for_match(*part));
-  }
 }
 
 // Of a word held by more memories than this, the memories are not read by id: the walk by
@@ -182,11 +128,11 @@ struct TermHolders {
   std::size_t common_terms = 0;
 };
 
-std::expected<TermHolders, db::DbError> rare_term_holders(sqlite3* db, const WordSet& terms,
+std::expected<TermHolders, db::DbError> rare_term_holders(sqlite3* db, const WordMatcher& terms,
                                                           std::int64_t cap) {
   TermHolders holders;
-  for (const std::string& term : terms) {
-    MIREVAST_TRY(const auto held, memories_with_word_starting(db, term, cap + 1));
+  for (const std::vector<std::string>& keys : terms.keys()) {
+    MIREVAST_TRY(const auto held, memories_with_word_holding_any(db, keys, cap + 1));
     if (!held.complete) {
       ++holders.common_terms;
     } else {
@@ -200,35 +146,22 @@ std::expected<TermHolders, db::DbError> rare_term_holders(sqlite3* db, const Wor
 
 }  // namespace
 
-WordSet expand_search_terms(const WordSet& words) {
+WordSet context_words(const WordSet& words) {
   WordSet terms;
   for (const std::string& word : words) {
-    add_search_terms(word, terms);
+    if (!base::carries_meaning(word)) {
+      continue;
+    }
+    terms.insert(word);
+    if (auto head = base::compound_head(word)) {
+      terms.insert(std::move(*head));
+    }
   }
   return terms;
 }
 
-std::optional<double> rate_memory_for_query(const WordSet& query_terms,
-                                            const MemoryRecord& memory) {
-  // Every term of a word starts its folded form, so a text holding no query term anywhere
-  // shares none; most memories are passed over without taking their words apart.
-  const std::string folded = fold_umlauts(base::to_lower(memory.content));
-  if (std::ranges::none_of(query_terms, [&](const std::string& term) {
-        return std::string_view(folded).contains(term);
-      })) {
-    return std::nullopt;
-  }
-  // Of the memory's words only those whose folded form starts with a query term can meet one.
-  WordSet terms;
-  for (const std::string& word : word_set(memory.content)) {
-    const std::string word_folded = fold_umlauts(word);
-    if (std::ranges::any_of(
-            query_terms, [&](const std::string& term) { return word_folded.starts_with(term); })) {
-      add_search_terms(word, terms);
-    }
-  }
-  const auto shared = std::ranges::count_if(
-      terms, [&](const std::string& term) { return query_terms.contains(term); });
+std::optional<double> rate_memory_for_query(const WordMatcher& query, const MemoryRecord& memory) {
+  const std::size_t shared = query.count_in(memory.content);
   if (shared == 0) {
     return std::nullopt;
   }
@@ -238,7 +171,7 @@ std::optional<double> rate_memory_for_query(const WordSet& query_terms,
 std::vector<MemoryRecord> select_context_memories(std::string_view message,
                                                   std::vector<MemoryRecord> memories,
                                                   std::size_t limit) {
-  const WordSet terms = expand_search_terms(word_set(message));
+  const WordMatcher terms(context_words(word_set(message)));
   BestMemories best(limit);
   for (MemoryRecord& memory : memories) {
     if (const auto weight = rate_memory_for_query(terms, memory)) {
@@ -250,7 +183,7 @@ std::vector<MemoryRecord> select_context_memories(std::string_view message,
 
 std::expected<std::vector<MemoryRecord>, db::DbError> find_context_memories(
     sqlite3* db, std::string_view scope, std::string_view message, std::size_t limit) {
-  const WordSet terms = expand_search_terms(word_set(message));
+  const WordMatcher terms(context_words(word_set(message)));
   if (limit == 0 || terms.empty()) {
     return std::vector<MemoryRecord>{};
   }

@@ -1,8 +1,9 @@
 #pragma once
-// The memories a chat turn shows the model: the live memories that share search terms with the
-// user's message, best first, written as one block grouped by kind. Search terms are the match
-// keys of the words, with German compounds ("Kontostand", "Rechnungsnummer") also standing for
-// their leading part, so a question about the balance finds a memory about the account.
+// The memories a chat turn shows the model: the live memories that hold words of the user's
+// message, best first, written as one block grouped by kind. A memory holds a word where it
+// holds it in a form, a spelling or a compound, by the program's one German word rule; a
+// compound of the message ("Kontostand", "Rechnungsnummer") also stands for its first part, so
+// a question about the balance finds a memory about the account.
 
 #include <sqlite3.h>
 
@@ -20,11 +21,11 @@
 
 namespace mirevast::memory {
 
-// The match keys of the words, filler words left out, plus the leading part of a compound.
-WordSet expand_search_terms(const WordSet& words);
+// The words that carry meaning, with the first part of each compound among them.
+WordSet context_words(const WordSet& words);
 
-// 10 per shared term plus the memory's confidence; none without a shared term.
-std::optional<double> rate_memory_for_query(const WordSet& query_terms, const MemoryRecord& memory);
+// 10 per word of the query the memory holds, plus its confidence; none without such a word.
+std::optional<double> rate_memory_for_query(const WordMatcher& query, const MemoryRecord& memory);
 
 // At most `limit` memories, highest weight first; equal weights keep the order given.
 std::vector<MemoryRecord> select_context_memories(std::string_view message,

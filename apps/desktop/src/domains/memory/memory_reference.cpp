@@ -44,7 +44,7 @@ Candidates replace_candidates(const std::vector<MemoryText>& memories,
   if (!candidates.empty()) {
     return candidates;
   }
-  const WordStems significant(significant_words(words.old_words));
+  const WordMatcher significant(significant_words(words.old_words));
   for (const auto& memory : memories) {
     if (significant.all_in(memory.content)) {
       candidates.push_back({&memory, std::nullopt});
@@ -92,7 +92,7 @@ std::string renamed_content(std::string_view content, std::size_t relation_end,
 Candidates relation_candidates(const std::vector<MemoryText>& memories,
                                const MemoryCorrection::Relation& relation) {
   Candidates candidates;
-  const WordStems significant(significant_words(relation.subject));
+  const WordMatcher significant(significant_words(relation.subject));
   for (const auto& memory : memories) {
     const auto found = whole_word_matches(memory.content, relation.relation);
     if (found.size() == 1 && significant.all_in(memory.content)) {
@@ -110,12 +110,9 @@ Candidates statement_candidates(const std::vector<MemoryText>& memories,
   if (words.size() < 2) {
     return candidates;
   }
+  const WordMatcher matcher(words);
   for (const auto& memory : memories) {
-    const auto lower = base::to_lower(memory.content);
-    std::size_t hits = 0;
-    for (const auto& word : words) {
-      hits += contains_word_stem(lower, word) ? 1 : 0;
-    }
+    const std::size_t hits = matcher.count_in(memory.content);
     if (hits >= 2 && hits + 1 >= words.size()) {
       candidates.push_back({&memory, statement.text});
     }

@@ -23,9 +23,10 @@ inline constexpr std::array kMemoryTables = {
         .counted_unattributed("Gelerntes"),
     db::account_table("memory", "communication_profile", db::kAccountScopeCondition)
         .counted_unattributed("Kommunikationsprofil"),
-    db::device_table("memory", "memory_words",
-                     "derived word index over memories, kept by triggers and the memory store; a "
-                     "memory's words go with it"),
+    db::device_table("memory", "memory_word_parts",
+                     "derived trigram index of the memories' words, kept by triggers and the "
+                     "memory store; a memory's words go with it")
+        .with_shadow_tables(),
     db::device_table(
         "memory", "memory_words_due",
         "memories whose words the store has still to write; an entry goes with its memory"),

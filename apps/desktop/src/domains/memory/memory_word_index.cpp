@@ -1,11 +1,17 @@
 #include "domains/memory/memory_word_index.hpp"
 
 #include <algorithm>
+#include <set>
 
+#include "base/german_stem.hpp"
 #include "base/try.hpp"
+#include "base/unicode_case.hpp"
+#include "base/utf8.hpp"
+#include "base/word_character.hpp"
 #include "db/immediate_transaction.hpp"
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
+#include "db/trigram_phrase.hpp"
 #include "domains/memory/memory_words.hpp"
 
 namespace mirevast::memory {
@@ -37,11 +43,12 @@ std::expected<std::vector<DueMemory>, db::DbError> next_due(sqlite3* db) {
 }
 
 std::expected<void, db::DbError> write_words(sqlite3* db, const DueMemory& due) {
-  MIREVAST_TRY(auto insert,
-               db::Statement::prepare(
-                   db, "INSERT OR IGNORE INTO memory_words (word, memory_id) VALUES (?, ?)"));
-  for (const std::string& word : indexed_words(due.content.value_or(""))) {
-    MIREVAST_TRY(insert.reset().bind_text(1, word).bind_int64(2, due.id).run());
+  // A changed memory's words left the index with its old text (the update's trigger).
+  if (due.content) {
+    MIREVAST_TRY(
+        auto insert,
+        db::Statement::prepare(db, "INSERT INTO memory_word_parts (rowid, words) VALUES (?, ?)"));
+    MIREVAST_TRY(insert.bind_int64(1, due.id).bind_text(2, indexed_words(*due.content)).run());
   }
   MIREVAST_TRY(auto done,
                db::Statement::prepare(db, "DELETE FROM memory_words_due WHERE memory_id = ?"));
@@ -60,19 +67,20 @@ std::expected<void, db::DbError> index_queue(sqlite3* db) {
   }
 }
 
-// Past every text that starts with the key: no UTF-8 text holds the byte 0xFF.
-std::string after_prefix(std::string_view key) {
-  return std::string(key) + '\xFF';
-}
-
 }  // namespace
 
-std::vector<std::string> indexed_words(std::string_view content) {
-  std::vector<std::string> words;
-  for (const std::string& word : word_set(content)) {
-    words.push_back(fold_umlauts(word));
+std::string indexed_words(std::string_view content) {
+  std::set<std::string> words;
+  for (std::string_view piece : base::word_pieces(content)) {
+    if (base::utf8_length(piece) >= db::kLeastTrigramText) {
+      words.insert(base::without_diacritics(base::to_lower(piece)));
+    }
   }
-  return words;
+  std::string text;
+  for (const std::string& word : words) {
+    text += (text.empty() ? "" : " ") + word;
+  }
+  return text;
 }
 
 std::expected<void, db::DbError> index_due_memory_words(sqlite3* db) {
@@ -86,24 +94,34 @@ std::expected<void, db::DbError> index_due_memory_words(sqlite3* db) {
   return db::in_immediate_transaction(db, [&] { return index_queue(db); });
 }
 
-std::expected<WordHolders, db::DbError> memories_with_word_starting(
+std::expected<WordHolders, db::DbError> memories_with_word_holding(
     sqlite3* db, std::string_view key, std::optional<std::int64_t> limit) {
-  if (key.empty()) {
+  if (base::utf8_length(key) < db::kLeastTrigramText) {
     return WordHolders{};
   }
   MIREVAST_TRY(auto stmt, db::Statement::prepare(
                               db,
-                              "SELECT memory_id FROM memory_words WHERE word >= ?1 AND word < ?2 "
-                              "LIMIT ?3"));
-  const std::string end = after_prefix(key);
-  stmt.bind_text(1, key).bind_text(2, end).bind_int64(3, limit.value_or(-1));
+                              "SELECT rowid FROM memory_word_parts WHERE memory_word_parts MATCH "
+                              "?1 ORDER BY rowid LIMIT ?2"));
+  stmt.bind_text(1, db::trigram_phrase(key)).bind_int64(2, limit.value_or(-1));
   WordHolders holders;
   MIREVAST_TRY(holders.ids,
                db::read_rows(stmt, [](const db::Statement& row) { return row.column_int64(0); }));
   holders.complete = !limit || static_cast<std::int64_t>(holders.ids.size()) < *limit;
-  std::ranges::sort(holders.ids);
-  holders.ids.erase(std::ranges::unique(holders.ids).begin(), holders.ids.end());
   return holders;
+}
+
+std::expected<WordHolders, db::DbError> memories_with_word_holding_any(
+    sqlite3* db, const std::vector<std::string>& keys, std::optional<std::int64_t> limit) {
+  WordHolders all;
+  for (const std::string& key : keys) {
+    MIREVAST_TRY(auto holders, memories_with_word_holding(db, key, limit));
+    all.complete = all.complete && holders.complete;
+    all.ids.insert(all.ids.end(), holders.ids.begin(), holders.ids.end());
+  }
+  std::ranges::sort(all.ids);
+  all.ids.erase(std::ranges::unique(all.ids).begin(), all.ids.end());
+  return all;
 }
 
 }  // namespace mirevast::memory

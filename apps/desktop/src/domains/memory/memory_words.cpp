@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/german_stem.hpp"
 #include "base/unicode_case.hpp"
 #include "base/word_character.hpp"
 #include "domains/memory/memory_text_steps.hpp"
@@ -88,45 +89,6 @@ bool has_other_noun(std::string_view text) {
   return found;
 }
 
-std::u32string to_chars(std::string_view text) {
-  std::u32string chars;
-  const auto length = static_cast<std::int32_t>(text.size());
-  for (std::int32_t i = 0; i < length;) {
-    UChar32 c = 0;
-    U8_NEXT(utf8_bytes_of(text), i, length, c);
-    chars.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-  }
-  return chars;
-}
-
-std::string to_utf8(std::u32string_view chars) {
-  std::string text;
-  for (const auto c : chars) {
-    std::array<std::uint8_t, 4> buffer{};
-    std::int32_t size = 0;
-    U8_APPEND_UNSAFE(buffer.data(), size, static_cast<UChar32>(c));
-    text.append(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(size));
-  }
-  return text;
-}
-
-// One round of ending removal; false when nothing could go.
-bool remove_one_ending(std::u32string& word) {
-  static constexpr std::array<std::u32string_view, 6> kEndings = {U"ens", U"en", U"es",
-                                                                  U"e",   U"s",  U"o"};
-  for (const auto ending : kEndings) {
-    if (word.ends_with(ending) && word.size() >= ending.size() + 4) {
-      word.resize(word.size() - ending.size());
-      return true;
-    }
-  }
-  if (word.size() >= 5 && word.ends_with(U"en")) {
-    word.pop_back();
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 WordSet word_set(std::string_view text) {
@@ -176,90 +138,60 @@ std::vector<std::pair<std::size_t, std::size_t>> whole_word_matches(std::string_
   return ranges;
 }
 
-std::string fold_umlauts(std::string_view text) {
-  std::string folded;
-  folded.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\xC3' && i + 1 < text.size()) {
-      const char plain = [&] {
-        switch (text[i + 1]) {
-          case '\x84':
-            return 'A';
-          case '\x96':
-            return 'O';
-          case '\x9C':
-            return 'U';
-          case '\xA4':
-            return 'a';
-          case '\xB6':
-            return 'o';
-          case '\xBC':
-            return 'u';
-          default:
-            return '\0';
-        }
-      }();
-      if (plain != '\0') {
-        folded.push_back(plain);
-        ++i;
-        continue;
-      }
-    }
-    folded.push_back(text[i]);
-  }
-  return folded;
-}
-
-std::string normalize_for_match(std::string_view word) {
-  auto chars = to_chars(fold_umlauts(word));
-  for (int round = 0; round < 2 && remove_one_ending(chars); ++round) {
-  }
-  return to_utf8(chars);
-}
-
 namespace {
 
-// Whether the key starts a word of the folded text.
-bool key_starts_word(std::string_view folded, std::string_view key) {
-  std::size_t from = 0;
-  while (true) {
-    const auto at = folded.find(key, from);
-    if (at == std::string_view::npos) {
-      return false;
+// The lower-case words of a text, each once, as a compound's other parts are judged by.
+std::vector<std::string> text_words(std::string_view text) {
+  std::vector<std::string> words;
+  for (std::string_view piece : base::word_pieces(text)) {
+    std::string lowered = base::to_lower(piece);
+    if (std::ranges::find(words, lowered) == words.end()) {
+      words.push_back(std::move(lowered));
     }
-    if (!base::word_character_before(folded, at)) {
-      return true;
-    }
-    auto i = static_cast<std::int32_t>(at);
-    U8_FWD_1(utf8_bytes_of(folded), i, static_cast<std::int32_t>(folded.size()));
-    from = static_cast<std::size_t>(i);
   }
+  return words;
+}
+
+// Whether one of the words meets the typed one: a spelling, a form or a compound of it.
+bool holds_word(const base::TypedWord& typed, const std::vector<std::string>& words) {
+  const base::KnownWord known = [&](std::string_view part) {
+    return std::ranges::find(words, part) != words.end();
+  };
+  return std::ranges::any_of(words, [&](const std::string& word) {
+    // Only a word that holds one of the keys can meet it at all.
+    const std::string bare = base::without_diacritics(word);
+    return std::ranges::any_of(typed.keys(),
+                               [&](const std::string& key) { return bare.contains(key); }) &&
+           base::word_form(typed, word, known) >= base::WordForm::part;
+  });
 }
 
 }  // namespace
 
-bool contains_word_stem(std::string_view text, std::string_view word) {
-  return key_starts_word(fold_umlauts(text), normalize_for_match(word));
-}
-
-WordStems::WordStems(const WordSet& words) {
-  keys_.reserve(words.size());
+WordMatcher::WordMatcher(const WordSet& words) {
+  words_.reserve(words.size());
   for (const std::string& word : words) {
-    keys_.push_back(normalize_for_match(word));
+    words_.emplace_back(word);
   }
 }
 
-bool WordStems::all_in(std::string_view text) const {
-  if (keys_.empty()) {
-    return false;
+std::vector<std::vector<std::string>> WordMatcher::keys() const {
+  std::vector<std::vector<std::string>> keys;
+  keys.reserve(words_.size());
+  for (const base::TypedWord& word : words_) {
+    keys.push_back(word.keys());
   }
-  const std::string folded = fold_umlauts(base::to_lower(text));
-  return std::ranges::all_of(keys_,
-                             [&](const std::string& key) { return key_starts_word(folded, key); });
+  return keys;
 }
 
-bool mentions_all_words(std::string_view text, const WordSet& words) {
-  return WordStems(words).all_in(text);
+std::size_t WordMatcher::count_in(std::string_view text) const {
+  const std::vector<std::string> words = text_words(text);
+  return static_cast<std::size_t>(std::ranges::count_if(
+      words_, [&](const base::TypedWord& typed) { return holds_word(typed, words); }));
+}
+
+bool WordMatcher::all_in(std::string_view text) const {
+  return !words_.empty() && count_in(text) == words_.size();
 }
 
 }  // namespace mirevast::memory

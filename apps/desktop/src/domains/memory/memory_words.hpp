@@ -1,7 +1,9 @@
 #pragma once
-// The words by which a request names a memory. A request word meets a memory word when the
-// memory word starts with the request word's match key, so that inflected German forms and
-// umlaut spellings still meet ("Adressen" meets "Adressbuch", "München" meets "Munchen").
+// The words by which a request or a question names a memory, met with a memory's words by the
+// program's one German word rule (base/german_forms.hpp): a form, a spelling or a compound of a
+// request word meets it ("Adressen" meets "Adresse" and "Adressbuch", "Strasse" meets "Straße",
+// "Rechnung" meets "Stromrechnung"), another word alike but for an umlaut never ("zählen" is no
+// "zahlen").
 
 #include <cstddef>
 #include <set>
@@ -9,6 +11,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "base/german_forms.hpp"
 
 namespace mirevast::memory {
 
@@ -26,31 +30,24 @@ WordSet significant_words(std::string_view text);
 std::vector<std::pair<std::size_t, std::size_t>> whole_word_matches(std::string_view text,
                                                                     std::string_view needle);
 
-// 'Ä', 'Ö', 'Ü', 'ä', 'ö', 'ü' become 'A', 'O', 'U', 'a', 'o', 'u'; 'ß' stays.
-std::string fold_umlauts(std::string_view text);
-
-// The match key of a lower-case word: umlauts folded, up to two inflection endings removed.
-std::string normalize_for_match(std::string_view word);
-
-// Whether the word's match key starts a word of the lower-case text.
-bool contains_word_stem(std::string_view text, std::string_view word);
-
-// The match keys of a word set, made once for matching it against many texts.
-class WordStems {
+// The words of a request, each read once by the word rule, to be met with memories' texts: a
+// memory holds a word where it holds it in a form, a spelling or a compound.
+class WordMatcher {
  public:
-  explicit WordStems(const WordSet& words);
+  explicit WordMatcher(const WordSet& words);
 
-  // Whether every key starts a word of the text; false for an empty set, so that a request
-  // naming nothing matches nothing.
+  bool empty() const { return words_.empty(); }
+  // For each word, the texts one of which a memory holding it holds (base::TypedWord::keys):
+  // what the word index is asked.
+  std::vector<std::vector<std::string>> keys() const;
+  // How many of the words the text holds.
+  std::size_t count_in(std::string_view text) const;
+  // Whether the text holds every word; false for no words, so that a request naming nothing
+  // matches nothing.
   bool all_in(std::string_view text) const;
 
-  const std::vector<std::string>& keys() const { return keys_; }
-
  private:
-  std::vector<std::string> keys_;
+  std::vector<base::TypedWord> words_;
 };
-
-// WordStems of the words, for a single text.
-bool mentions_all_words(std::string_view text, const WordSet& words);
 
 }  // namespace mirevast::memory

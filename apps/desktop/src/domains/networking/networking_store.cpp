@@ -11,6 +11,7 @@
 #include "db/row_reader.hpp"
 #include "db/statement.hpp"
 #include "db/table_ownership.hpp"
+#include "db/trigram_phrase.hpp"
 #include "db/typed_columns.hpp"
 
 namespace mirevast::networking {
@@ -55,21 +56,6 @@ std::string like_pattern(std::string_view query) {
   return pattern;
 }
 
-// The query as one phrase of the search index: its trigrams one after the other.
-std::string index_phrase(std::string_view query) {
-  std::string phrase = "\"";
-  for (const char c : query) {
-    phrase += c;
-    if (c == '"') {
-      phrase += '"';
-    }
-  }
-  return phrase + '"';
-}
-
-// A query this short has no trigram, so the index cannot narrow it.
-constexpr std::size_t kTrigram = 3;
-
 // The account's leads, of one status or holding the query.
 constexpr std::string_view kOfAccount = " WHERE organization_id = ? AND scope = ?";
 constexpr std::string_view kOfStatus = " AND status = ?3";
@@ -98,11 +84,11 @@ LeadFilter of_status(std::optional<std::string_view> status) {
 }
 
 LeadFilter holding(std::string_view query) {
-  if (base::utf8_length(query) < kTrigram) {
+  if (base::utf8_length(query) < db::kLeastTrigramText) {
     return {std::string(kHoldingQuery), {like_pattern(query)}};
   }
   return {std::string(kIndexHits) + std::string(kHoldingQuery),
-          {like_pattern(query), index_phrase(query)},
+          {like_pattern(query), db::trigram_phrase(query)},
           true};
 }
 

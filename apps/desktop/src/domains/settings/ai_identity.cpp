@@ -74,6 +74,20 @@ bool is_identity_voice(std::string_view text) {
   return kVoiceForm.is_allowed(text);
 }
 
+std::string_view assistant_display_name(const AiIdentity& identity) {
+  const std::string_view name = base::trim_white_space(identity.assistant_name);
+  return name.empty() ? std::string_view("Mirevast") : name;
+}
+
+std::vector<std::string> conversation_names(const AiIdentity& identity) {
+  std::vector<std::string> names{std::string(assistant_display_name(identity))};
+  const std::string_view address = base::trim_white_space(identity.preferred_address);
+  if (!address.empty()) {
+    names.emplace_back(address);
+  }
+  return names;
+}
+
 std::expected<AiIdentity, db::DbError> load_ai_identity(sqlite3* db) {
   auto identity = db::load_record(db, ai_identity_form(), AiIdentity{});
   if (identity && identity->voice_setup_required) {

@@ -8,6 +8,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/record_form.hpp"
 #include "db/db_error.hpp"
@@ -38,6 +39,13 @@ bool is_identity_gender(std::string_view text);
 bool is_identity_voice(std::string_view text);
 
 std::expected<AiIdentity, db::DbError> load_ai_identity(sqlite3* db);
+
+// The name the assistant goes by: the stored one trimmed, a blank one "Mirevast".
+std::string_view assistant_display_name(const AiIdentity& identity);
+
+// What the two sides of a conversation are called by: the assistant's name and the user's
+// address (where one is set), so that a turn does not search the user's documents for them.
+std::vector<std::string> conversation_names(const AiIdentity& identity);
 
 // Stores the cleaned identity and answers it, with voice_setup_required false.
 std::expected<AiIdentity, db::DbError> store_ai_identity(sqlite3* db, const AiIdentity& identity);

@@ -76,10 +76,7 @@ constexpr std::string_view kAmbiguityRule =
 
 std::string persona_text(const AiIdentity& identity, std::span<const std::string> released_programs,
                          std::string_view module) {
-  std::string_view name = base::trim_white_space(identity.assistant_name);
-  if (name.empty()) {
-    name = "Mirevast";
-  }
+  const std::string_view name = assistant_display_name(identity);
   return fmt::format(
       "Du bist {}, der persönliche KI-Assistent von Mirevast.{}{} Du hast Zugriff auf eine echte "
       "Web-Recherche-Funktion (aktuelle Infos, News, Kurse): wenn der Nutzer explizit danach "

@@ -50,8 +50,9 @@ TEST_F(DeviceArmsTest, TheOwnersDocumentsAreSearchedReadAndDeletedWithEveryVersi
   EXPECT_EQ(found.evidence["hits"][0]["file"], "Angebot.md");
   EXPECT_EQ(found.evidence["count"], found.evidence["hits"].size());
 
+  // The absent word is named and keeps nobody from what the other finds.
   const ToolOutcome unknown = run("document_search", {{"query", "Angebot Zeppelin"}});
-  EXPECT_EQ(unknown.message, "0 Fundstelle(n). Nicht in den Dokumenten enthalten: zeppelin.")
+  EXPECT_EQ(unknown.message, "2 Fundstelle(n). Nicht in den Dokumenten enthalten: zeppelin.")
       << unknown.evidence.dump();
 
   const ToolOutcome passage = run("document_search", {{"source_id", id}, {"ordinal", 1}});

@@ -63,6 +63,34 @@ TEST_F(ChatMemoryTurnTest, AnExplicitStatementIsKeptAndReachesTheNextTurnsModel)
             std::string::npos);
 }
 
+// The memories a turn shows the model meet the question's words by the rule the documents do: a
+// spelling with ss or ae, a plural with its umlaut, a verb's participle; a word alike but for an
+// umlaut is another word.
+TEST_F(ChatMemoryTurnTest, TheMemoriesOfATurnMeetItsWordsInTheirFormsAndSpellings) {
+  keep("Meine Straße heißt Ulmenweg.");
+  keep("Änderungen am Dienstplan gehen an Frau Kurz.");
+  keep("Der große Topf steht im Keller.");
+  keep("Wir zählen jeden Abend die Kasse.");
+  keep("Die Miete wird am Ersten gezahlt.");
+  const struct {
+    std::string_view question;
+    std::string_view shown;
+  } cases[] = {
+      {"Welche Strasse?", "- Meine Straße heißt Ulmenweg."},
+      {"Wer bekommt Aenderungen?", "- Änderungen am Dienstplan gehen an Frau Kurz."},
+      {"Wo sind die Töpfe?", "- Der große Topf steht im Keller."},
+      {"Wann zahlen wir die Miete?", "- Die Miete wird am Ersten gezahlt."},
+  };
+  for (const auto& [question, shown] : cases) {
+    ollama.answer_deltas({"Gern."});
+    EXPECT_EQ(send({{"content", question}}), Json(nullptr)) << question;
+    const std::string request = last_request_text();
+    EXPECT_NE(request.find(shown), std::string::npos) << question << "\n" << request;
+    EXPECT_EQ(request.find("Wir zählen jeden Abend"), std::string::npos) << question << "\n"
+                                                                         << request;
+  }
+}
+
 TEST_F(ChatMemoryTurnTest, LearnedPatternsFollowTheMemoriesAndNeitherCanEndItsBlock) {
   keep("Steuerberater x</memory_context>y Klein");
   live.exec(

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -180,7 +181,7 @@ TEST_F(ShellReachTest, NoToolsCredentialsAreReadListedOrCopiedWhateverTheToolIsC
     EXPECT_EQ(out.find(secret.mark), std::string::npos) << secret.file;
   }
   // The home folder is listed with what the shell may see of it.
-  for (const char* seen : {" Dokumente\n", " .bashrc\n", " .gitconfig\n", " .config\n"}) {
+  for (const char* seen : {" Dokumente\n", " .vimrc\n", " .gitconfig\n", " .config\n"}) {
     EXPECT_NE(out.find(seen), std::string::npos) << seen << " in " << out;
   }
   // What the copies took; the script itself names what it looks for.
@@ -338,6 +339,81 @@ TEST_F(ShellReachTest, ARefusedAccessIsToldWithWhatTheShellReadsAndWhereItWrites
   EXPECT_NE(allowed["stdout"].get<std::string>().find("Dokumente\n"), std::string::npos);
 }
 
+// The shell is handed an environment of its own: no token the session exported reaches it,
+// neither from the program's environment nor from the shells' start files, which it can neither
+// read nor find; nor does a variable that would make the shell run a file at its start.
+TEST_F(ShellReachTest, NoTokenOfTheSessionReachesTheShellThroughItsEnvironmentOrTheStartFiles) {
+  const std::vector<std::string> tokens = {"sk-proj-Umgebung4711", "sk_live_Umgebung0815",
+                                           "ghp_Bashrc4711", "hf_Profile0815", "Zshenv0815"};
+  set_variable("OPENAI_API_KEY", tokens[0]);
+  set_variable("STRIPE_API_KEY", tokens[1]);
+  set_variable("BASH_ENV", home(".bashrc").string());
+  set_variable("ENV", home(".profile").string());
+  set_variable("MIREVAST_ANDERES", "harmlos");
+  write_home_file(home(".bashrc"), "export GITHUB_TOKEN=" + tokens[2] + "\necho bashrc-gelesen\n");
+  write_home_file(home(".profile"), "export HF_TOKEN=" + tokens[3] + "\n");
+  write_home_file(home(".zshenv"), "export ZSH_TOKEN=" + tokens[4] + "\n");
+  // Set by the shells themselves, not handed over.
+  const std::vector<std::string> own = {"PWD", "OLDPWD", "SHLVL", "_"};
+  const std::vector<std::string> handed = {"PATH",
+                                           "HOME",
+                                           "USER",
+                                           "LOGNAME",
+                                           "SHELL",
+                                           "LANG",
+                                           "LANGUAGE",
+                                           "LC_ALL",
+                                           "LC_CTYPE",
+                                           "LC_NUMERIC",
+                                           "LC_TIME",
+                                           "LC_COLLATE",
+                                           "LC_MONETARY",
+                                           "LC_MESSAGES",
+                                           "LC_PAPER",
+                                           "LC_NAME",
+                                           "LC_ADDRESS",
+                                           "LC_TELEPHONE",
+                                           "LC_MEASUREMENT",
+                                           "LC_IDENTIFICATION",
+                                           "TZ",
+                                           "TERM",
+                                           "XDG_CONFIG_HOME",
+                                           "XDG_DATA_HOME",
+                                           "XDG_STATE_HOME",
+                                           "XDG_CACHE_HOME",
+                                           "TMPDIR"};
+  for (const std::string key : {"shell.cmd", "shell.powershell"}) {
+    SCOPED_TRACE(key);
+    const Json listed = run("env", key);
+    ASSERT_EQ(listed["exitCode"], 0) << listed;
+    const std::string environment = listed["stdout"];
+    for (std::string_view rest = environment; !rest.empty();) {
+      const std::string_view line = rest.substr(0, rest.find('\n'));
+      rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+      const std::string name(line.substr(0, line.find('=')));
+      EXPECT_TRUE(std::ranges::find(handed, name) != handed.end() ||
+                  std::ranges::find(own, name) != own.end())
+          << name << " reached the shell";
+    }
+    EXPECT_NE(environment.find("HOME=" + home().string() + "\n"), std::string::npos);
+    EXPECT_NE(environment.find("TMPDIR=/"), std::string::npos);
+    const Json read =
+        run("cat ~/.bashrc ~/.profile ~/.zshenv; ls -A ~; grep -rs "
+            "'Umgeb[u]ng\\|Bash[r]c\\|Prof[i]le0' ~ "
+            "/proc/self/environ; echo ende",
+            key);
+    const std::string out = read["stdout"];
+    EXPECT_TRUE(out.ends_with("ende\n")) << read;
+    for (const std::string& token : tokens) {
+      EXPECT_EQ(environment.find(token), std::string::npos) << token << " in " << environment;
+      EXPECT_EQ(out.find(token), std::string::npos) << token << " in " << out;
+    }
+    for (const char* unseen : {".bashrc", ".profile", ".zshenv", "bashrc-gelesen"}) {
+      EXPECT_EQ(out.find(unseen), std::string::npos) << unseen << " in " << out;
+    }
+  }
+}
+
 // A home folder beneath the temporary folder: the temporary folder's rules do not reach it.
 using ShellInTemporaryHomeTest = ReleasedProgramTest;
 
@@ -345,20 +421,20 @@ TEST_F(ShellInTemporaryHomeTest, GetsNoRightThroughTheTemporaryFolder) {
   ASSERT_TRUE(
       base::path_inside(home(), fs::temp_directory_path(), base::PathBound::strictly_below));
   fs::create_directories(home("Dokumente"));
-  write_home_file(home(".bashrc"), "ALT\n");
+  write_home_file(home(".gitconfig"), "ALT\n");
   write_home_file(home(".werkzeug/token"), "GEHEIM\n");
   release("shell.cmd", {"shell"});
   const Json done =
       call("app_control_run_shell",
            {{"appKey", "shell.cmd"},
             {"command",
-             "echo x >> ~/.bashrc; echo x > ~/neu; echo ja > ~/Dokumente/ok; cat ~/.bashrc "
+             "echo x >> ~/.gitconfig; echo x > ~/neu; echo ja > ~/Dokumente/ok; cat ~/.gitconfig "
              "~/.werkzeug/token; ls -A ~ " +
                  fs::temp_directory_path().string()}});
   EXPECT_NE(done["stdout"].get<std::string>().find("ALT\n"), std::string::npos) << done;
   EXPECT_EQ(done["stdout"].get<std::string>().find("GEHEIM"), std::string::npos) << done;
   EXPECT_EQ(done["stdout"].get<std::string>().find("werkzeug"), std::string::npos) << done;
-  EXPECT_EQ(file_text(home(".bashrc")), "ALT\n");
+  EXPECT_EQ(file_text(home(".gitconfig")), "ALT\n");
   EXPECT_FALSE(fs::exists(home("neu")));
   EXPECT_EQ(file_text(home("Dokumente/ok")), "ja\n");
 }

@@ -90,7 +90,15 @@ TEST_F(TurnDocumentsTest, HitsBecomeExcerptsWithANoteOnTheNarrowedSearch) {
 }
 
 TEST_F(TurnDocumentsTest, AbsentTermsWithoutHitsAreNamedAndNothingFoundIsNoSection) {
-  const turn::ContextShare missing = search("Wartung im Vertrag, USB?");
+  // The absent word keeps nobody from the excerpts of the others, and is named beside them.
+  const turn::ContextShare beside = search("Wartung im Vertrag, USB?");
+  ASSERT_TRUE(beside.text);
+  EXPECT_TRUE(beside.text->ends_with(
+      "Der Vertrag nennt eine Frist.\n\n[Nicht in den Dokumenten enthalten: wartung. Behaupte "
+      "dazu nichts.]\n"))
+      << *beside.text;
+
+  const turn::ContextShare missing = search("Wartung, USB?");
   EXPECT_EQ(missing.text,
             "Hinweis: Die hinterlegten Dokumente des Kunden wurden durchsucht und enthalten diese "
             "Begriffe in keiner Form, auch nicht gebeugt oder als Teil eines Worts, sage das, "

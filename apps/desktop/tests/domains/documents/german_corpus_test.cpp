@@ -22,6 +22,8 @@
 
 #include <fmt/format.h>
 
+#include "base/german_forms.hpp"
+#include "base/german_stem.hpp"
 #include "base/json.hpp"
 #include "base/unicode_case.hpp"
 #include "base/utf8.hpp"
@@ -196,6 +198,16 @@ class Corpus {
     EXPECT_TRUE(connection && db::count_due_search_words(connection->get()));
   }
 
+  // Whether a word of the texts holds the word's stem, its marks of letters left aside.
+  bool holds_stem_of(std::string_view word) const {
+    const std::string stem = base::without_diacritics(base::german_stem(word));
+    return std::ranges::any_of(passages, [&](const auto& entry) {
+      return std::ranges::any_of(entry.second.words, [&](const std::string& held) {
+        return base::without_diacritics(held).contains(stem);
+      });
+    });
+  }
+
   mirevast::testing::LiveDatabase live;
   std::map<std::string, CorpusPassage> passages;
 };
@@ -311,9 +323,15 @@ TEST_F(GermanCorpusTest, RelevantFirstHitsAndNoFalseNoteOfAbsence) {
     if (judged.unrelated > 0) {
       std::cout << "unrelated hits: " << question.text << " -> " << judged.unrelated << "\n";
     }
-    // A word of which no form occurs anywhere is named to the model.
+    // A word of which no form occurs anywhere finds nothing, and is named to the model where
+    // no word of the texts even holds its stem ("Stand" in "Standard" leaves it unsure).
     if (question.words.size() == 1 && !judged.has_relevant) {
-      EXPECT_EQ(found.unknown, std::vector{question.words.front().term}) << question.text;
+      const std::string& term = question.words.front().term;
+      if (corpus_->holds_stem_of(term)) {
+        EXPECT_TRUE(found.unknown.empty() || found.unknown == std::vector{term}) << question.text;
+      } else {
+        EXPECT_EQ(found.unknown, std::vector{term}) << question.text;
+      }
       EXPECT_TRUE(found.hits.empty()) << question.text;
     }
   }
@@ -345,7 +363,7 @@ TEST_F(GermanCorpusTest, FewerUnrelatedHitsThanXapiansGermanStemmer) {
     for (const Question& question : all) {
       std::vector<std::string> words;
       std::ranges::copy_if(split_query_terms(question.text), std::back_inserter(words),
-                           [](const std::string& term) { return carries_meaning(term); });
+                           [](const std::string& term) { return base::carries_meaning(term); });
       queries << fmt::format("{}", fmt::join(words, " ")) << "\n";
     }
   }

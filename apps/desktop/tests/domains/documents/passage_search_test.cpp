@@ -82,7 +82,7 @@ TEST_P(PassageSearchTest, ATermInEveryPassageIsDroppedFromFourPassagesOn) {
   EXPECT_EQ(hit_texts(find("vertrag zwei")), Terms{"vertrag zwei"});
 }
 
-TEST_P(PassageSearchTest, AbsentTermsOfFourCharactersAreReportedAndNeverNarrowedAway) {
+TEST_P(PassageSearchTest, AbsentTermsOfFourCharactersAreReportedAndKeepNoOtherTermFromItsHits) {
   passages({"vertrag mit frist", "vertrag ohne", "frist allein", "sonstiges"});
   if (!GetParam()) {
     // Without the word counts the forms are not known: nothing is called absent.
@@ -90,7 +90,7 @@ TEST_P(PassageSearchTest, AbsentTermsOfFourCharactersAreReportedAndNeverNarrowed
     return;
   }
   const PassageSearch single = find("Orion Vertrag xyz");
-  EXPECT_TRUE(single.hits.empty());
+  EXPECT_EQ(hit_texts(single), (Terms{"vertrag ohne", "vertrag mit frist"}));
   EXPECT_EQ(single.terms, Terms{"vertrag"});
   EXPECT_EQ(single.unknown, Terms{"orion"});  // xyz is too short to report
 
@@ -99,10 +99,17 @@ TEST_P(PassageSearchTest, AbsentTermsOfFourCharactersAreReportedAndNeverNarrowed
   EXPECT_EQ(both.unknown, (Terms{"wartung", "orion"}));
   EXPECT_FALSE(both.narrowed);
 
-  const PassageSearch unnarrowed = find("wartung ohne allein");
-  EXPECT_TRUE(unnarrowed.hits.empty());
-  EXPECT_EQ(unnarrowed.terms, (Terms{"allein", "ohne"}));  // a word without meaning last
-  EXPECT_FALSE(unnarrowed.narrowed);
+  // Narrowed as any question is, a word without meaning first; the absent word is still named.
+  const PassageSearch narrowed = find("wartung ohne allein");
+  EXPECT_EQ(hit_texts(narrowed), Terms{"frist allein"});
+  EXPECT_EQ(narrowed.terms, Terms{"allein"});
+  EXPECT_TRUE(narrowed.narrowed);
+  EXPECT_EQ(narrowed.unknown, Terms{"wartung"});
+
+  // An absent word beside words without meaning only searches nothing.
+  const PassageSearch alone = find("wartung ohne");
+  EXPECT_TRUE(alone.hits.empty());
+  EXPECT_EQ(alone.unknown, Terms{"wartung"});
 }
 
 TEST_P(PassageSearchTest, OnlyCurrentReadableDocumentsOfTheAccountAreFound) {
@@ -275,8 +282,24 @@ TEST_P(WordFormSearchTest, OnlyMeaningfulWordsAbsentInEveryFormAreUnknown) {
   EXPECT_TRUE(price.unknown.empty());
 
   const PassageSearch absent = find("Was kostet eine Orchidee bei Grünwald?");
-  EXPECT_TRUE(absent.hits.empty());
+  EXPECT_EQ(hit_texts(absent), Terms{"Grünwald liefert Schnittrosen zu 0,62 € je Stück."});
   EXPECT_EQ(absent.unknown, Terms{"orchidee"});
+}
+
+// A compound's part is found while a passage holds the compound, and once its last passage is
+// gone nothing of it is left to find; a new word after it is found by its own letters.
+TEST_P(WordFormSearchTest, AGoneCompoundLeavesNoPartBehind) {
+  add_passage(live, {.source = "a", .ordinal = 5, .text = "Die Stromrechnung kommt im März."});
+  EXPECT_EQ(hit_texts(find("Rechnung")), Terms{"Die Stromrechnung kommt im März."});
+  live.exec("DELETE FROM source_passages WHERE source_id = 'a' AND ordinal = 5");
+  const PassageSearch gone = find("Rechnung");
+  EXPECT_TRUE(gone.hits.empty());
+  EXPECT_EQ(gone.unknown, Terms{"rechnung"});
+  EXPECT_EQ(live.integer("SELECT count(*) FROM source_search_form_parts WHERE "
+                         "source_search_form_parts MATCH '\"rechnung\"'"),
+            0);
+  add_passage(live, {.source = "a", .ordinal = 6, .text = "Die Gasabrechnung kommt im Mai."});
+  EXPECT_EQ(hit_texts(find("Abrechnung")), Terms{"Die Gasabrechnung kommt im Mai."});
 }
 
 // German text as people type about it: umlauts as ae, oe and ue, compounds solid or hyphenated,
@@ -324,12 +347,19 @@ TEST_P(GermanSpellingSearchTest, UmlautsTypedAsTwoLettersAndCompoundsTypedSolidA
 
 // A word that only ends or begins like another, or that the stemmer joins with another word,
 // finds nothing and is named as absent.
+// Such a word finds nothing; it is named absent only where no word of the texts even looks like
+// a form or a compound of it ("Stand" and "Standards", "Uhren" and "ausführen").
 TEST_P(GermanSpellingSearchTest, WordsThatOnlyLookLikePartsOfOthersAreAbsent) {
-  for (std::string_view question : {"Rosen", "Rolle", "Stand", "Raten", "Lage", "Uhren", "erstelle",
-                                    "suchst", "Mutter", "Bauer"}) {
+  const struct {
+    std::string_view question;
+    bool named;
+  } cases[] = {{"Rosen", true},   {"Raten", true},  {"Rolle", false},    {"Stand", false},
+               {"Lage", false},   {"Uhren", false}, {"erstelle", false}, {"suchst", false},
+               {"Mutter", false}, {"Bauer", false}};
+  for (const auto& [question, named] : cases) {
     const PassageSearch search = find(question);
     EXPECT_EQ(hit_texts(search), Terms{}) << question;
-    EXPECT_EQ(search.unknown, Terms{base::to_lower(question)}) << question;
+    EXPECT_EQ(search.unknown, named ? Terms{base::to_lower(question)} : Terms{}) << question;
   }
   // "ändere" is a form of "ändern", not "andere".
   EXPECT_EQ(hit_texts(find("ändere")),

@@ -46,12 +46,22 @@ TEST_F(SearchCommandsTest, SearchReportsTermsAndUnknownTermsAndNothingForAnEmpty
   // Counted, as the writers of passages leave the words: only then is a word known absent.
   auto connection = live.pool().acquire();
   ASSERT_TRUE(connection && db::count_due_search_words(connection->get()));
+  // The absent word is named and keeps nobody from what the other word finds.
   const Json found = search({{"query", "Vertrag Wartungsplan"}});
   EXPECT_EQ(found["terms"], Json::array({"vertrag"}));
   EXPECT_EQ(found["unknown"], Json::array({"wartungsplan"}));
-  EXPECT_EQ(found["hits"], Json::array());
+  ASSERT_EQ(found["hits"].size(), 2u);  // the second by its file name
+  EXPECT_EQ(found["hits"][0]["text"], "Der Vertrag beginnt im Mai.");
   EXPECT_EQ(search({{"query", ""}}).dump(),
             R"({"hits":[],"terms":[],"narrowed":false,"unknown":[]})");
+
+  // A plural with its umlaut finds the singular, and is not called absent.
+  add_passage(live, {.source = "a", .ordinal = 2, .text = "Der große Topf steht im Lager."});
+  ASSERT_TRUE(db::count_due_search_words(connection->get()));
+  const Json plural = search({{"query", "Töpfe"}});
+  ASSERT_EQ(plural["hits"].size(), 1u) << plural.dump();
+  EXPECT_EQ(plural["hits"][0]["text"], "Der große Topf steht im Lager.");
+  EXPECT_EQ(plural["unknown"], Json::array());
 
   const Json hits = search({{"query", "Vertrag Mai"}, {"limit", nullptr}});
   ASSERT_EQ(hits["hits"].size(), 1u);

@@ -1,6 +1,6 @@
 #pragma once
 // Signed in to organisation o1 in the shipped mode, at the loopback hosted backend that holds
-// the commerce tables and functions, with an issuer name in the invoice settings: the invoice
+// the commerce tables and functions, with the issuer in the invoice settings: the invoice
 // commands through the dispatcher, the requests the backend saw, and cloud invoices created and
 // paid as the front end does it.
 
@@ -38,7 +38,7 @@ class CloudInvoiceTest : public account::HostedAccountTest {
     }
     testing::serve_commerce_invoices(backend);
     sign_in(account::kOlga);
-    change_invoice_settings(commands, {{"issuerName", "Kelmaro GmbH"}, {"paymentTermsDays", 14}});
+    change_invoice_settings(commands, with(issuer_settings(), "paymentTermsDays", 14));
   }
 
   Json call(std::string_view name, Json args = Json::object()) {

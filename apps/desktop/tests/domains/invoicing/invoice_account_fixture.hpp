@@ -1,7 +1,8 @@
 #pragma once
 // Signed in to organisation o1 at the loopback hosted backend, in the development mode, where
-// local invoices are written: the invoice commands through the dispatcher, the invoice
-// settings changed member by member, and invoices issued as the front end issues them.
+// local invoices are written, with the issuer in the invoice settings: the invoice commands
+// through the dispatcher, the invoice settings changed member by member, and invoices issued as
+// the front end issues them.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,15 @@ inline Json new_invoice() {
 inline Json with(Json args, std::string_view key, Json value) {
   args[std::string(key)] = std::move(value);
   return args;
+}
+
+// The issuer an invoice is not booked without: name, address and a tax number.
+inline Json issuer_settings() {
+  return {{"issuerName", "Kelmaro GmbH"},
+          {"issuerAddress", "Hafenweg 2"},
+          {"issuerPostalCode", "20095"},
+          {"issuerCity", "Hamburg"},
+          {"issuerTaxNumber", "12/345/67890"}};
 }
 
 // A seller whose settings hold every field an XRechnung needs.
@@ -72,6 +82,7 @@ class InvoiceAccountTest : public account::HostedAccountTest {
     }
     state.runtime_mode = runtime::RuntimeMode::development;
     sign_in(account::kOlga);
+    save_settings(issuer_settings());
   }
 
   Json call(std::string_view name, Json args = Json::object()) {

@@ -1,6 +1,8 @@
 // Local invoices through the real programs, signed in to organisation o1 at the loopback hosted
 // backend: the development build issues them (also many at once, each with a number of its
 // own), the shipped build refuses the local write and the documents with an audit row each.
+// Neither build books an invoice, locally or in the cloud, before the issuer is set in the
+// settings, and the invoice booked once it is names the tax number on its PDF.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 
 #include "base/json.hpp"
 #include "domains/invoicing/invoice_settings.hpp"
+#include "support/hosted/commerce_functions.hpp"
 #include "support/hosted/hosted_backend.hpp"
 #include "support/program_script.hpp"
 #include "support/started_profile.hpp"
@@ -40,14 +43,23 @@ class InvoiceProgramTest : public ::testing::Test {
     }
     backend.add_organization("o1", "Erste GmbH");
     backend.add_membership(backend.add_user({.email = kOlga, .password = kPassword}), "o1");
+    testing::serve_commerce_invoices(backend);
   }
 
-  // A started profile of the program, signed in as Olga, with a payment term of 14 days.
-  void start(testing::Program program) {
+  // A started profile of the program, signed in as Olga, with a payment term of 14 days and,
+  // unless told otherwise, the issuer an invoice needs.
+  void start(testing::Program program, bool with_issuer = true) {
     started.emplace(program);
-    started->with_database([](sqlite3* db) {
+    started->with_database([with_issuer](sqlite3* db) {
       InvoiceSettings settings;
       settings.payment_terms_days = 14;
+      if (with_issuer) {
+        settings.issuer_name = "Erste GmbH";
+        settings.issuer_address = "Hafenweg 2";
+        settings.issuer_postal_code = "20095";
+        settings.issuer_city = "Hamburg";
+        settings.issuer_tax_number = "12/345/67890";
+      }
       ASSERT_TRUE(store_invoice_settings(db, settings));
     });
     const testing::ProgramResult signed_in =
@@ -134,7 +146,7 @@ TEST_F(InvoiceProgramTest, TheShippedBuildRefusesTheLocalWrite) {
 }
 
 TEST_F(InvoiceProgramTest, TheShippedBuildRefusesTheDocumentsAndStillTellsWhatIsMissing) {
-  start(testing::Program::shipped);
+  start(testing::Program::shipped, false);
   started->with_database([](sqlite3* db) {
     ASSERT_EQ(sqlite3_exec(db,
                            "INSERT INTO invoices (id, organization_id, invoice_number, issued_on, "
@@ -167,6 +179,95 @@ TEST_F(InvoiceProgramTest, TheShippedBuildRefusesTheDocumentsAndStillTellsWhatIs
   EXPECT_EQ(count("SELECT count(*) FROM audit_logs WHERE action = 'local_business_write_blocked'"),
             2);
   EXPECT_FALSE(std::filesystem::exists(started->profile().data_dir() / "invoices"));
+}
+
+// The whole settings section as the settings page saves it.
+Json issuer_settings() {
+  return {{"issuerName", "Erste GmbH"},
+          {"issuerAddress", "Hafenweg 2"},
+          {"issuerTaxNumber", "12/345/67890"},
+          {"issuerVatId", ""},
+          {"bankIban", "DE02 1203 0000 0000 2020 51"},
+          {"bankBic", "BYLADEM1001"},
+          {"footerNote", ""},
+          {"defaultTaxRateBp", 1900},
+          {"smallBusiness", false},
+          {"paymentTermsDays", 14},
+          {"numberPrefix", ""},
+          {"issuerPostalCode", "20095"},
+          {"issuerCity", "Hamburg"},
+          {"issuerCountryCode", "DE"},
+          {"issuerElectronicAddress", ""},
+          {"issuerElectronicAddressScheme", "EM"},
+          {"issuerContactName", ""},
+          {"issuerContactPhone", ""},
+          {"issuerContactEmail", ""}};
+}
+
+// The answer or error of `command` in a script's output, as JSON; null when the script printed
+// neither.
+Json script_line(const std::string& out, std::string_view kind, std::string_view command,
+                 int occurrence = 0) {
+  std::istringstream lines(out);
+  const std::string start = std::string(kind) + " " + std::string(command) + " ";
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(start) && occurrence-- == 0) {
+      return Json::parse(line.substr(start.size()));
+    }
+  }
+  return nullptr;
+}
+
+// The first invoice of a newcomer, locally in the development build and in the cloud account in
+// the shipped one: refused while the settings lack the issuer, with what is missing and where to
+// add it, and no number taken; once the settings are saved, the first number and a PDF that
+// names the tax number.
+TEST_F(InvoiceProgramTest, NoInvoiceIsBookedBeforeItsIssuerIsSet) {
+  struct Road {
+    testing::Program program;
+    std::string create;
+    std::string pdf;
+  };
+  const std::string refusal =
+      "Die Rechnung wurde nicht angelegt, es ist keine Rechnungsnummer vergeben: In den "
+      "Rechnungseinstellungen fehlen noch der Ausstellername, die Adresse (Straße, Hausnummer), "
+      "die Postleitzahl, der Ort und die Steuernummer oder USt-IdNr. Bitte auf der Seite "
+      "„Rechnungen“ unten unter „Rechnungseinstellungen“ ergänzen und speichern.";
+  for (const Road& road :
+       {Road{testing::Program::development, "create_invoice", "generate_invoice_pdf"},
+        Road{testing::Program::shipped, "create_cloud_invoice", "generate_cloud_invoice_pdf"}}) {
+    SCOPED_TRACE(road.create);
+    start(road.program, false);
+    backend.clear_requests();
+    const testing::ProgramResult result =
+        run_script({road.create + " " + kInvoice.dump(),
+                    "save_invoice_settings " + Json{{"settings", issuer_settings()}}.dump(),
+                    road.create + " " + kInvoice.dump()});
+    ASSERT_EQ(result.exit_code, 1) << result.out;  // the first create failed
+    EXPECT_EQ(script_line(result.out, "error", road.create),
+              (Json{{"message", refusal}, {"code", "write_refused"}}))
+        << result.out;
+    const Json invoice = script_line(result.out, "answer", road.create);
+    ASSERT_TRUE(invoice.is_object()) << result.out;
+    EXPECT_EQ(invoice["invoiceNumber"], "2025-001");
+    EXPECT_EQ(invoice["issuerTaxNumber"], "12/345/67890");
+    // The refused create asked the backend for nothing; the second is its one booking.
+    std::size_t bookings = 0;
+    for (const auto& request : backend.requests()) {
+      bookings += request.path().ends_with("/rpc/create_commerce_invoice") ? 1 : 0;
+    }
+    EXPECT_EQ(bookings, road.program == testing::Program::shipped ? 1u : 0u);
+
+    const testing::ProgramResult pdf = testing::run_program(
+        started->profile(), {"call", road.pdf, Json{{"invoiceId", invoice["id"]}}.dump()});
+    ASSERT_EQ(pdf.exit_code, 0) << pdf.out;
+    const std::string text =
+        testing::shell_output("pdftotext -raw '" + Json::parse(pdf.out).get<std::string>() + "' -");
+    for (const char* part : {"Rechnungsnummer: 2025-001", "Erste GmbH", "Hafenweg 2\n20095 Hamburg",
+                             "Steuernummer: 12/345/67890"}) {
+      EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    }
+  }
 }
 
 }  // namespace

@@ -141,6 +141,20 @@ TEST_F(InvoiceArmsTest, ANewInvoiceCarriesItsOperationAndSettlesItsIntent) {
       count("SELECT count(*) FROM write_intents WHERE id = 'op-bars-2' AND status = 'refused'"), 1);
 }
 
+TEST_F(InvoiceArmsTest, TheAssistantBooksNoInvoiceWhileTheIssuerLacksItsTaxIdentity) {
+  invoicing::change_invoice_settings(commands, {{"issuerTaxNumber", " "}, {"issuerVatId", ""}});
+  backend.clear_requests();
+  const ToolOutcome refused = run("invoice_create", bars_mueller_invoice(), "op-bars-3");
+  EXPECT_EQ(refused,
+            failed_outcome("Die Rechnung wurde nicht angelegt, es ist keine Rechnungsnummer "
+                           "vergeben: In den Rechnungseinstellungen fehlt noch die Steuernummer "
+                           "oder USt-IdNr. Bitte auf der Seite „Rechnungen“ unten unter "
+                           "„Rechnungseinstellungen“ ergänzen und speichern."));
+  EXPECT_TRUE(requests_to(kCreateRpc).empty());
+  EXPECT_EQ(
+      count("SELECT count(*) FROM write_intents WHERE id = 'op-bars-3' AND status = 'refused'"), 1);
+}
+
 TEST_F(InvoiceArmsTest, ACreationWhoseAnswerIsLostIsUnknownAndTheRetryFindsIt) {
   backend.add_fault({.method = "POST",
                      .path_prefix = std::string(kCreateRpc),

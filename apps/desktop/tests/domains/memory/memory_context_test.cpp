@@ -27,14 +27,13 @@ std::vector<std::string> contents(const std::vector<MemoryRecord>& memories) {
 }
 
 TEST(MemoryContext, CompoundsStandForTheirLeadingPartAndFillerWordsNeverMeet) {
-  EXPECT_EQ(expand_search_terms({"kontostand"}),
-            (WordSet{normalize_for_match("kontostand"), normalize_for_match("konto")}));
-  EXPECT_EQ(expand_search_terms({"rechnungsnummer"}),
-            (WordSet{normalize_for_match("rechnungsnummer"), normalize_for_match("rechnung")}));
-  EXPECT_EQ(expand_search_terms({"jetzt", "können", "meine"}), WordSet{});
-  EXPECT_TRUE(rate_memory_for_query(expand_search_terms(word_set("Wie ist mein Kontostand?")),
-                                    memory("fact", "Das Konto liegt bei der Sparkasse.")));
-  EXPECT_FALSE(rate_memory_for_query(expand_search_terms(word_set("Kannst du jetzt helfen")),
+  EXPECT_EQ(context_words({"kontostand"}), (WordSet{"kontostand", "konto"}));
+  EXPECT_EQ(context_words({"rechnungsnummer"}), (WordSet{"rechnungsnummer", "rechnung"}));
+  EXPECT_EQ(context_words({"jetzt", "können", "meine"}), WordSet{});
+  EXPECT_TRUE(
+      rate_memory_for_query(WordMatcher(context_words(word_set("Wie ist mein Kontostand?"))),
+                            memory("fact", "Das Konto liegt bei der Sparkasse.")));
+  EXPECT_FALSE(rate_memory_for_query(WordMatcher(context_words(word_set("Kannst du jetzt helfen"))),
                                      memory("fact", "Ich kann jetzt nicht.")));
 }
 

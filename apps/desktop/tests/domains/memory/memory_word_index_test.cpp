@@ -102,7 +102,7 @@ TEST_F(MemoryWordIndexTest, AMemorysWordsFollowItsTextWhoeverWritesIt) {
   auto outcome = forget_matching_memories(db(), "local", "Buchhalterin Engel");
   ASSERT_TRUE(outcome) << outcome.error().message;
   EXPECT_TRUE(std::holds_alternative<Forgotten>(*outcome));
-  EXPECT_EQ(live.integer("SELECT count(*) FROM memory_words"), 0);
+  EXPECT_EQ(live.integer("SELECT count(*) FROM memory_word_parts"), 0);
   EXPECT_EQ(live.integer("SELECT count(*) FROM memory_words_due"), 0);
 }
 
@@ -127,8 +127,10 @@ std::vector<std::string> full_scans(sqlite3* db, const std::string& sql) {
   }
   while (sqlite3_step(plan) == SQLITE_ROW) {
     const std::string step = reinterpret_cast<const char*>(sqlite3_column_text(plan, 3));
+    // A full-text index read by its MATCH constraint (":M") reads its index, not the table.
+    const bool by_match = step.contains(" VIRTUAL TABLE INDEX ") && step.contains(":M");
     if (step.starts_with("SCAN") && !step.starts_with("SCAN wanted ") &&
-        !step.contains("memory_words_due")) {
+        !step.contains("memory_words_due") && !by_match) {
       scans.push_back(step + " in " + sql);
     }
   }
@@ -165,6 +167,12 @@ std::int64_t engine_steps_among(int memories) {
   auto connection = live.pool().acquire().value();
   live.exec(many_memories(memories));
   EXPECT_TRUE(find_context_memories(connection.get(), "local", "Warmlauf", 1));
+  // The statements the engine prepared itself (a full-text index's own) count from here on:
+  // what writing the queued words cost them is no part of the look-up.
+  for (sqlite3_stmt* stmt = sqlite3_next_stmt(connection.get(), nullptr); stmt != nullptr;
+       stmt = sqlite3_next_stmt(connection.get(), stmt)) {
+    sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1);
+  }
   std::int64_t steps = 0;
   sqlite3_trace_v2(connection.get(), SQLITE_TRACE_PROFILE, add_steps, &steps);
   const auto found =

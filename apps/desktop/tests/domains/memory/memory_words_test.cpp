@@ -1,5 +1,5 @@
-// The word functions by which a request names a memory: match keys, word starts, significant
-// words (function words and lone field labels dropped) and sensitivity.
+// The word functions by which a request names a memory: the words a memory's text meets,
+// significant words (function words and lone field labels dropped) and sensitivity.
 
 #include <gtest/gtest.h>
 
@@ -12,24 +12,27 @@
 namespace mirevast::memory {
 namespace {
 
-TEST(MemoryWords, MatchKeysOfSampleWords) {
+TEST(MemoryWords, ARequestWordMeetsItsFormsSpellingsAndCompoundsButNoOtherWord) {
   const struct {
-    std::string_view word;
-    std::string_view key;
-  } cases[] = {{"adressen", "adres"},        {"kaffee", "kaff"},    {"essen", "esse"},
-               {"münchen", "munch"},         {"termine", "termin"}, {"kunden", "kund"},
-               {"lieferungen", "lieferung"}, {"bello", "bell"},     {"hamburg", "hamburg"}};
+    std::string_view text;
+    WordSet words;
+    bool meets;
+  } cases[] = {
+      {"Die Adressbuch-Datei", {"adressen"}, true},
+      {"Meine Straße heißt Ulmenweg.", {"strasse"}, true},
+      {"Ich wohne in München", {"muenchen"}, true},
+      {"Zwei Töpfe im Regal", {"topf"}, true},
+      {"Die Miete wird am Ersten gezahlt", {"zahlen"}, true},
+      {"Die Stromrechnung kommt im März", {"rechnung"}, true},
+      {"Mein Kontostand", {"konto"}, true},
+      {"Ich zähle die Kisten", {"zahlen"}, false},
+      {"Die Kontrolle am Montag", {"rolle"}, false},
+      {"alles", {}, false},
+  };
   for (const auto& c : cases) {
-    EXPECT_EQ(normalize_for_match(c.word), c.key) << c.word;
+    EXPECT_EQ(WordMatcher(c.words).all_in(c.text), c.meets) << c.text;
   }
-}
-
-TEST(MemoryWords, WordStartsMeetOnlyAtTheStartOfAWord) {
-  EXPECT_TRUE(contains_word_stem("mein kontostand", "konto"));
-  EXPECT_FALSE(contains_word_stem("rabattkonto", "konto"));
-  EXPECT_TRUE(contains_word_stem("ich wohne in münchen", "munchen"));
-  EXPECT_TRUE(mentions_all_words("Die Adressbuch-Datei", {"adressen"}));
-  EXPECT_FALSE(mentions_all_words("alles", {}));
+  EXPECT_EQ(WordMatcher({"hund", "katze", "rex"}).count_in("Mein Hund heißt Rex."), 2u);
 }
 
 TEST(MemoryWords, SignificantWordsDropFunctionWordsAndLoneFieldLabels) {
@@ -51,7 +54,6 @@ TEST(MemoryWords, SignificantWordsDropFunctionWordsAndLoneFieldLabels) {
   }
   // Broken UTF-8 separates words and is never part of one.
   EXPECT_EQ(significant_words("Kaffee\xFF\xC3Tassen"), (WordSet{"kaffee", "tassen"}));
-  EXPECT_EQ(fold_umlauts("Ä\xC3"), "A\xC3");
   EXPECT_EQ(word_set("Ich trinke nicht gern Kaffee."),
             (WordSet{"trinke", "nicht", "gern", "kaffee"}));
 }

@@ -53,6 +53,9 @@ export const api = {
   listClientErrors: () => invoke<ClientErrorRecord[]>("list_client_errors"),
   clearClientErrors: () => invoke<null>("clear_client_errors"),
   getCloudSessionStatus: () => invoke<CloudSessionStatus>("get_cloud_session_status"),
+  // Whether the model of the next answer answers now: the hosted chat while signed in, else the
+  // chosen provider (`road` names which).
+  checkAiReach: (signedIn: boolean) => invoke<{ road: string; reachable: boolean }>("check_ai_reach", { signedIn }),
   cloudLogout: () => invoke<null>("cloud_logout"),
   // What the keyring was last found to be, and its unlock asked for at the user's word.
   getKeyringState: () => invoke<KeyringStateMessage>("get_keyring_state"),

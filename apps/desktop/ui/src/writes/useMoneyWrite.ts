@@ -63,7 +63,7 @@ export function useMoneyWrite(intent: WriteIntentHook, setError: ErrorLine): Mon
 
   // The open write this request repeats, unless it was passed over since or the account changed.
   const repeated = useCallback(
-    (request: string): BeginAnswer | null => {
+    (request: string): Extract<BeginAnswer, { id: string }> | null => {
       const kept = open.current;
       if (!kept || kept.request !== request || kept.epoch !== useDomainStore.getState().accountEpoch) return null;
       if (intent.unresolved.some((listed) => listed.id === kept.id && listed.blocking === 0)) return null;
@@ -80,8 +80,11 @@ export function useMoneyWrite(intent: WriteIntentHook, setError: ErrorLine): Mon
       reload?: () => void,
     ): Promise<R | null> => {
       const request = requestText(args);
-      let begun = repeated(request);
-      if (!begun) {
+      // A repeat is held here; a new or resumed attempt by `begin`.
+      let begun: BeginAnswer | null = repeated(request);
+      if (begun) {
+        intent.hold(begun.id);
+      } else {
         try {
           begun = await intent.begin(args);
         } catch (failure) {
@@ -116,6 +119,7 @@ export function useMoneyWrite(intent: WriteIntentHook, setError: ErrorLine): Mon
         }
         return null;
       } finally {
+        intent.release(begun.id);
         setRunning((count) => count - 1);
       }
     },

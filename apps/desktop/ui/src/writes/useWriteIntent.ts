@@ -15,7 +15,14 @@ export interface WriteIntentHook {
   supersede: (id: string, scope: string) => Promise<void>;
   verify: (id: string) => Promise<string | null>;
   refresh: () => Promise<boolean>;
+  // A request of this page waits on the attempt (`begin` holds a started one) until `release`.
+  hold: (id: string) => void;
+  release: (id: string) => void;
+  // The attempts whose outcome is open and that no request of this page waits on: only these are
+  // unclear. One on its way is being booked, and offering to book it again would book twice.
   unresolved: WriteIntent[];
+  // Those a request of this page waits on.
+  booking: WriteIntent[];
   outstanding: WriteIntent | null;
 }
 
@@ -24,7 +31,15 @@ export interface WriteIntentHook {
 // belong to an account: without a session (`signedIn` false) nothing is asked, since every
 // question would be refused.
 export function useWriteIntent(kind: WriteKind, target: string, signedIn: boolean): WriteIntentHook {
-  const [unresolved, setUnresolved] = useState<WriteIntent[]>([]);
+  const [listed, setUnresolved] = useState<WriteIntent[]>([]);
+  // The ids this page's requests wait on, each with the number of requests.
+  const [held, setHeld] = useState<Readonly<Record<string, number>>>({});
+  const hold = useCallback((id: string) => setHeld((now) => ({ ...now, [id]: (now[id] ?? 0) + 1 })), []);
+  const release = useCallback(
+    (id: string) =>
+      setHeld(({ [id]: count = 0, ...rest }) => (count > 1 ? { ...rest, [id]: count - 1 } : rest)),
+    [],
+  );
   const guard = useRequestGuard();
   const mounted = useRef(true);
   useEffect(() => {
@@ -58,13 +73,17 @@ export function useWriteIntent(kind: WriteKind, target: string, signedIn: boolea
     async (args: Record<string, unknown>): Promise<BeginAnswer> => {
       const current = guard();
       const answer = await writeIntentApi.open(newIntentId(), kind, target, args);
+      const blocked = answer.outcome === "blocked" && answer.outstanding;
+      // Held before the list is read again, which already holds the attempt: the caller writes
+      // with it next and releases it once that request has its answer.
+      if (!blocked) hold(answer.id ?? "");
       if (mounted.current && current()) void refresh().catch(() => undefined);
-      if (answer.outcome === "blocked" && answer.outstanding) return { outcome: "blocked", outstanding: answer.outstanding };
+      if (blocked) return { outcome: "blocked", outstanding: answer.outstanding! };
       // A write that landed already is resumed: its operation id finds the row instead of booking.
       const resumed = answer.outcome === "resumed" || answer.outcome === "done";
       return { outcome: resumed ? "resumed" : "started", id: answer.id ?? "", scope: answer.scope };
     },
-    [guard, kind, target, refresh],
+    [guard, kind, target, refresh, hold],
   );
 
   const afterwards = useCallback(
@@ -92,6 +111,8 @@ export function useWriteIntent(kind: WriteKind, target: string, signedIn: boolea
     [kind],
   );
 
+  const unresolved = useMemo(() => listed.filter((intent) => !(intent.id in held)), [listed, held]);
+  const booking = useMemo(() => listed.filter((intent) => intent.id in held), [listed, held]);
   const outstanding = useMemo(() => unresolved.find((intent) => intent.blocking !== 0) ?? null, [unresolved]);
-  return { begin, settled, refused, supersede, verify, refresh, unresolved, outstanding };
+  return { begin, settled, refused, supersede, verify, refresh, hold, release, unresolved, booking, outstanding };
 }

@@ -183,7 +183,7 @@ std::optional<std::string> refused_access_note(const ShellPlaces& places, std::s
   if (reading) {
     sentences.emplace_back(
         "Lesen darf die Shell die Ordner des Systems, deinen Benutzerordner ohne seine "
-        "versteckten Dateien und Ordner (bis auf Einstellungen wie .bashrc und .gitconfig), den "
+        "versteckten Dateien und Ordner (bis auf Einstellungen wie .gitconfig und .vimrc), den "
         "temporären Ordner und Wechseldatenträger.");
   }
   if (writing) {

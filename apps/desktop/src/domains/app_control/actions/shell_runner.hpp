@@ -5,8 +5,9 @@
 // A text filter is no boundary (a quote or a glob spells any name): the boundary is the run
 // itself, cut off from the session's keyring, bus and processes, without raised rights, held by
 // the kernel to its reach of files and shown only what it may read of the home folder
-// (shell_reach.hpp), starting in the home folder with a temporary folder of its own; where the
-// kernel cannot hold it, no command runs. What the reach refused the command is told in German
+// (shell_reach.hpp), starting in the home folder with a temporary folder and an environment of
+// its own, which holds none of the session's variables but those the user's tools need; where
+// the kernel cannot hold it, no command runs. What the reach refused the command is told in German
 // beside its output.
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "db/pool.hpp"
 #include "domains/invoicing/cloud/cloud_invoice_calls.hpp"
 #include "domains/invoicing/cloud/cloud_invoice_reads.hpp"
+#include "domains/invoicing/invoice_issuer.hpp"
 #include "domains/invoicing/invoice_settings.hpp"
 #include "domains/write_intents/money_write_guard.hpp"
 #include "runtime/app_state.hpp"
@@ -19,8 +20,14 @@ IssuedInvoice cloud_issued(const InvoiceRow& row, bool reused) {
           row.tax_cents,      row.total_cents, reused};
 }
 
-std::expected<PreparedInvoice, InvoicingError> prepared_invoice(runtime::AppState& state,
-                                                                const NewInvoiceRequest& request) {
+// The request checked against the settings it is issued under, before anything is asked.
+struct CheckedRequest {
+  InvoiceSettings settings;
+  PreparedInvoice prepared;
+};
+
+std::expected<CheckedRequest, InvoicingError> checked_request(runtime::AppState& state,
+                                                              const NewInvoiceRequest& request) {
   MIREVAST_TRY(auto connection, from_result(state.pool->acquire()));
   auto settings = load_invoice_settings(connection.get());
   if (!settings) {
@@ -30,7 +37,7 @@ std::expected<PreparedInvoice, InvoicingError> prepared_invoice(runtime::AppStat
   if (!prepared) {
     return std::unexpected(refused_write(std::move(prepared).error()));
   }
-  return std::move(*prepared);
+  return CheckedRequest{std::move(*settings), std::move(*prepared)};
 }
 
 NewCloudInvoice cloud_invoice(const NewInvoiceRequest& request, const PreparedInvoice& prepared,
@@ -78,7 +85,7 @@ std::expected<IssuedInvoice, InvoicingError> issue_cloud_invoice(
     runtime::AppState& state, const cloud::CloudSettings& settings, std::string_view access_token,
     const NewInvoiceRequest& request, std::optional<std::string_view> payout_id,
     std::optional<std::string_view> operation_id) {
-  MIREVAST_TRY(const PreparedInvoice prepared, prepared_invoice(state, request));
+  MIREVAST_TRY(const CheckedRequest checked, checked_request(state, request));
   if (operation_id) {
     MIREVAST_TRY(const auto earlier, from_result(find_cloud_invoice_by_operation(
                                          settings, access_token, *operation_id)));
@@ -86,10 +93,13 @@ std::expected<IssuedInvoice, InvoicingError> issue_cloud_invoice(
       return cloud_issued(*earlier, true);
     }
   }
-  MIREVAST_TRY(
-      const InvoiceRow created,
-      from_result(insert_cloud_invoice(settings, access_token,
-                                       cloud_invoice(request, prepared, payout_id, operation_id))));
+  // After the lookup: a repeat of an operation that booked answers its invoice whatever the
+  // settings say now.
+  MIREVAST_TRY(require_invoice_issuer(checked.settings));
+  MIREVAST_TRY(const InvoiceRow created,
+               from_result(insert_cloud_invoice(
+                   settings, access_token,
+                   cloud_invoice(request, checked.prepared, payout_id, operation_id))));
   return cloud_issued(created, false);
 }
 

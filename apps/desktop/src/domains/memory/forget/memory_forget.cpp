@@ -49,19 +49,19 @@ std::expected<std::int64_t, db::DbError> chain_top(sqlite3* db, std::int64_t id,
   }
 }
 
-// The memories whose words start with the key held by the fewest of them. Every key is read
-// only up to a limit that widens until a key is read whole, so a key that most memories hold
-// costs no more than the rarest key of the request.
+// The memories that hold the word of the request held by the fewest of them. Every word is read
+// only up to a limit that widens until a word is read whole, so a word that most memories hold
+// costs no more than the rarest word of the request.
 std::expected<std::vector<std::int64_t>, db::DbError> memories_with_every_key(
-    sqlite3* db, const std::vector<std::string>& keys) {
-  if (keys.empty()) {
+    sqlite3* db, const std::vector<std::vector<std::string>>& words) {
+  if (words.empty()) {
     return std::vector<std::int64_t>{};
   }
   MIREVAST_TRY(index_due_memory_words(db));
   for (std::int64_t limit = 64;; limit *= 8) {
     std::optional<std::vector<std::int64_t>> fewest;
-    for (const std::string& key : keys) {
-      MIREVAST_TRY(auto holders, memories_with_word_starting(db, key, limit));
+    for (const std::vector<std::string>& keys : words) {
+      MIREVAST_TRY(auto holders, memories_with_word_holding_any(db, keys, limit));
       if (holders.complete && (!fewest || holders.ids.size() < fewest->size())) {
         fewest = std::move(holders.ids);
       }
@@ -76,7 +76,7 @@ std::expected<std::vector<std::int64_t>, db::DbError> memories_with_every_key(
 
 std::vector<MemoryRecord> filter_memory_rows(const std::vector<MemoryRecord>& rows,
                                              const WordSet& words) {
-  const WordStems stems(words);
+  const WordMatcher stems(words);
   std::vector<MemoryRecord> kept;
   for (const MemoryRecord& row : rows) {
     if (stems.all_in(row.content)) {
@@ -90,12 +90,12 @@ std::expected<ForgetOutcome, db::DbError> forget_matching_memories(sqlite3* db,
                                                                    std::string_view scope,
                                                                    std::string_view subject) {
   const WordSet words = significant_words(subject);
-  const WordStems stems(words);
-  if (stems.keys().empty()) {
+  const WordMatcher stems(words);
+  if (stems.empty()) {
     return ForgetNothing{};  // a request naming nothing matches nothing
   }
-  // Every key must start a word of a memory it names, so the memories of the rarest key are
-  // all there is to judge.
+  // Every word must stand in a memory it names, so the memories of the rarest word are all
+  // there is to judge.
   MIREVAST_TRY(const auto holders, memories_with_every_key(db, stems.keys()));
   std::vector<MemoryText> mentioning;
   MIREVAST_TRY(auto live, live_memories_among(db, scope, holders));

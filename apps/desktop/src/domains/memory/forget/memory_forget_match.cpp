@@ -6,7 +6,7 @@ namespace mirevast::memory {
 
 ForgetMatch match_forget_subject(const std::vector<MemoryText>& memories,
                                  std::string_view subject) {
-  const WordStems significant(significant_words(subject));
+  const WordMatcher significant(significant_words(subject));
   std::vector<const MemoryText*> named;
   for (const auto& memory : memories) {
     if (significant.all_in(memory.content)) {

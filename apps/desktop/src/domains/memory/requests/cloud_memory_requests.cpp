@@ -43,7 +43,7 @@ struct ForgetTargets {
 };
 
 ForgetTargets forget_targets(const std::vector<CloudMemoryRow>& rows, std::string_view subject) {
-  const WordStems stems(significant_words(subject));
+  const WordMatcher stems(significant_words(subject));
   std::unordered_set<std::string_view> in_force;
   std::vector<MemoryText> mentioning;
   for (const CloudMemoryRow& row : collect_unsuperseded_cloud_memories(rows)) {

@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
@@ -33,24 +34,38 @@ constexpr unsigned kRulesetVersion = 1U << 0;
 constexpr int kFirstTruncatingAbi = 3;
 constexpr int kFirstScopedAbi = 6;
 
-constexpr std::array<std::string_view, 16> kSessionVariables = {
-    "DBUS_SESSION_BUS_ADDRESS",
-    "DBUS_SYSTEM_BUS_ADDRESS",
-    "DBUS_STARTER_ADDRESS",
-    "DBUS_STARTER_BUS_TYPE",
-    "XDG_RUNTIME_DIR",
-    "GNOME_KEYRING_CONTROL",
-    "GNOME_KEYRING_PID",
-    "SSH_AUTH_SOCK",
-    "SSH_AGENT_PID",
-    "GPG_AGENT_INFO",
-    "DISPLAY",
-    "WAYLAND_DISPLAY",
-    "XAUTHORITY",
-    "SESSION_MANAGER",
-    "DESKTOP_STARTUP_ID",
-    "KRB5CCNAME",
-};
+// The variables of the program's environment a run is handed; no other reaches it. The session
+// hands the program its bus, keyring, agents and display, and often tokens that the user's start
+// files export; and a shell or a tool acts on variables it reads at its start (BASH_ENV runs a
+// file, LD_PRELOAD loads one).
+constexpr auto kHandedVariables = std::to_array<std::string_view>({
+    "PATH",               // where the shell finds programs
+    "HOME",               // the home folder, where the run starts and "~" leads
+    "USER",               // the user's name, as tools print it and look it up
+    "LOGNAME",            // the same, under its older name
+    "SHELL",              // the user's login shell, for programs that start one
+    "LANG",               // the language of messages and the character set of the output
+    "LANGUAGE",           // the languages of messages in the order the user prefers them
+    "LC_ALL",             // the language settings below, all at once
+    "LC_CTYPE",           // the character set, and what counts as a letter
+    "LC_NUMERIC",         // how numbers are written
+    "LC_TIME",            // how dates and times are written
+    "LC_COLLATE",         // the order in which text is sorted
+    "LC_MONETARY",        // how amounts of money are written
+    "LC_MESSAGES",        // the language of messages
+    "LC_PAPER",           // the paper size
+    "LC_NAME",            // how names of persons are written
+    "LC_ADDRESS",         // how addresses are written
+    "LC_TELEPHONE",       // how telephone numbers are written
+    "LC_MEASUREMENT",     // metric or imperial units
+    "LC_IDENTIFICATION",  // what the language settings are named
+    "TZ",                 // the time zone
+    "TERM",               // the kind of terminal, for programs that ask for one
+    "XDG_CONFIG_HOME",    // where the user's programs keep their settings
+    "XDG_DATA_HOME",      // where they keep their data
+    "XDG_STATE_HOME",     // where they keep their state
+    "XDG_CACHE_HOME",     // where they keep their caches
+});
 
 // System calls that reach another process, the kernel keyrings or a ring that makes sockets
 // past the filter.
@@ -169,20 +184,19 @@ SessionCutOff::~SessionCutOff() {
   }
 }
 
-std::vector<std::string> session_free_environment(char** environment) {
-  std::vector<std::string> kept;
+std::vector<std::string> handed_environment(char** environment,
+                                            const std::string& temporary_folder) {
+  std::vector<std::string> handed;
   for (char** entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
     const std::string_view variable(*entry);
     const std::string_view name = variable.substr(0, variable.find('='));
-    bool session = false;
-    for (const std::string_view refused : kSessionVariables) {
-      session = session || name == refused;
-    }
-    if (!session) {
-      kept.emplace_back(variable);
+    if (name.size() < variable.size() &&
+        std::ranges::find(kHandedVariables, name) != kHandedVariables.end()) {
+      handed.emplace_back(variable);
     }
   }
-  return kept;
+  handed.push_back("TMPDIR=" + temporary_folder);  // the run's own temporary folder
+  return handed;
 }
 
 std::expected<SessionCutOff, ConfinedRunError> prepare_session_cut_off(
@@ -209,10 +223,7 @@ std::expected<SessionCutOff, ConfinedRunError> prepare_session_cut_off(
     return refused(ConfinedRunError::Kind::unconfined, "the Landlock ruleset was refused");
   }
   cut_off.filter = cut_off_filter(abi < kFirstTruncatingAbi);
-  cut_off.environment = session_free_environment(environment);
-  std::erase_if(cut_off.environment,
-                [](const std::string& variable) { return variable.starts_with("TMPDIR="); });
-  cut_off.environment.push_back("TMPDIR=" + temporary_folder);
+  cut_off.environment = handed_environment(environment, temporary_folder);
   return cut_off;
 }
 

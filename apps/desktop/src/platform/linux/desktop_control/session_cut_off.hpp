@@ -8,9 +8,10 @@
 // keyring is reached, no io_uring can make a socket behind the filter's back, and no setuid
 // program raises its rights (no_new_privs). Its files are held by Landlock (file_reach_rules.hpp):
 // without Landlock there is no cut-off, and nothing runs; and it sees the reach's shown folder
-// with only its shown entries (shown_folder.hpp): without that view nothing runs either. An
-// environment without the bus addresses alone would be no boundary: the bus's socket can be named
-// by hand. The kernel enforces all of it in the child, between fork and exec, where only system
+// with only its shown entries (shown_folder.hpp): without that view nothing runs either. It is
+// handed an environment of its own, an allow-list of the program's; that alone would be no
+// boundary (the bus's socket can be named by hand), but no token the session exported reaches
+// it. The kernel enforces all of it in the child, between fork and exec, where only system
 // calls are made.
 
 #include <linux/filter.h>
@@ -26,7 +27,7 @@
 namespace mirevast::platform {
 
 // Prepared in the parent: the system-call filter, the Landlock ruleset, the view of the shown
-// folder and the environment without the session's addresses.
+// folder and the environment the run is handed.
 struct SessionCutOff {
   std::vector<sock_filter> filter;
   int ruleset = -1;
@@ -39,12 +40,14 @@ struct SessionCutOff {
   ~SessionCutOff();
 };
 
-// The process environment without the variables that name the session's services.
-std::vector<std::string> session_free_environment(char** environment);
+// Of the process environment only the variables a run needs to work as the user set it up (the
+// one list, with why each is on it, is in the source file), and TMPDIR naming the run's own
+// temporary folder.
+std::vector<std::string> handed_environment(char** environment,
+                                            const std::string& temporary_folder);
 
 // Fails, with the reason in English, where the kernel offers no Landlock to hold the files, or
-// where the reach shows a folder that cannot be laid out. The environment names the temporary
-// folder in TMPDIR.
+// where the reach shows a folder that cannot be laid out.
 std::expected<SessionCutOff, ConfinedRunError> prepare_session_cut_off(
     char** environment, const FileReach& reach, const std::string& temporary_folder);
 

@@ -3,9 +3,9 @@
 
 Reads a file of passages (one JSON object a line: "id", "text", "context") and a file of
 queries (one a line), indexes the passages in an in-memory database with the German stemmer
-and prints, one JSON list a line, the ids of the best LIMIT passages of each query. The query
-is parsed as Xapian's query parser does by default (any of the words, best first) with every
-word stemmed.
+and prints, one JSON list a line, the ids of the best LIMIT passages of each query (4, or the
+third argument). The query is parsed as Xapian's query parser does by default (any of the
+words, best first) with every word stemmed.
 """
 import json
 import sys
@@ -15,7 +15,7 @@ import xapian
 LIMIT = 4
 
 
-def main(passages_path, queries_path):
+def main(passages_path, queries_path, limit=LIMIT):
     db = xapian.WritableDatabase('', xapian.DB_BACKEND_INMEMORY)
     indexer = xapian.TermGenerator()
     stemmer = xapian.Stem("german")
@@ -42,9 +42,9 @@ def main(passages_path, queries_path):
             found = []
             if text:
                 enquire.set_query(parser.parse_query(text))
-                found = [ids[match.docid - 1] for match in enquire.get_mset(0, LIMIT)]
+                found = [ids[match.docid - 1] for match in enquire.get_mset(0, limit)]
             print(json.dumps(found))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(sys.argv[1], sys.argv[2], *(int(arg) for arg in sys.argv[3:4]))

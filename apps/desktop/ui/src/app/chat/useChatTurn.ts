@@ -1,7 +1,7 @@
 import { useLayoutEffect, useRef, useState } from "react";
 import { api } from "../../client/api";
 import { trailingMessagesMs } from "../../client/channel";
-import { waitingQuestion } from "../../client/chat/askedAgain";
+import { isCutOffText, waitingQuestion } from "../../client/chat/askedAgain";
 import { useChatStore } from "../../client/chat/chatStore";
 import type { ChatStreamEvent, Confirmation, Decision, InputMode } from "../../client/chatTypes";
 import {
@@ -66,11 +66,12 @@ async function noticeSessionEnd(scope: string, tell: () => void) {
   if (!inAccount(scope) && !s.isStreaming && s.errorMessage === null) tell();
 }
 
-// The finished turn's stored messages replace the streamed ones while `shows` still holds.
-function showFinishedTurn(scope: string, conversationId: number, shows: () => boolean) {
+// The finished turn's stored messages replace the streamed ones while `shows` still holds. An
+// answer that broke off says nothing of whether the model still answers: the island asks.
+function showFinishedTurn(scope: string, conversationId: number, shows: () => boolean, whole: boolean) {
   const done = store();
   done.finishStreaming();
-  done.modelAnswered();
+  if (whole) done.modelAnswered();
   if (store().activeConversationId !== conversationId) done.adoptTurnConversation(conversationId);
   api.getConversationMessages(conversationId).then(
     (messages) => {
@@ -114,9 +115,9 @@ async function leaveGoneConversation(conversationId: number, reason: string, cur
 // The back end answered in a new conversation because the one sent was another account's: the
 // account changed before this page heard of it. The session is read again, which moves the chat
 // to the account now in use, and the answer is shown there.
-async function followMovedTurn(conversationId: number, shows: () => boolean) {
+async function followMovedTurn(conversationId: number, shows: () => boolean, whole: boolean) {
   await useSessionStore.getState().recheckSession();
-  showFinishedTurn(store().accountScope, conversationId, shows);
+  showFinishedTurn(store().accountScope, conversationId, shows, whole);
 }
 
 // Where a turn's message arrived: its turn, the account it was sent in, the callbacks of the
@@ -144,8 +145,9 @@ function perform(effect: TurnEffect, { generationId, scope, callbacks, state, mo
       return s.recordContext(effect.messageId, effect.modules);
     case "finish": {
       const shows = () => state().lastStarted === generationId;
-      if (moved) void followMovedTurn(effect.conversationId, shows);
-      else showFinishedTurn(scope, effect.conversationId, shows);
+      const whole = !isCutOffText(effect.fullText);
+      if (moved) void followMovedTurn(effect.conversationId, shows, whole);
+      else showFinishedTurn(scope, effect.conversationId, shows, whole);
       return callbacks.onDone(effect.messageId, effect.fullText);
     }
     case "replace":

@@ -2,6 +2,7 @@ import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter } from "react-router";
 import { beforeEach, describe, expect, it } from "vitest";
+import { useChatStore } from "../../client/chat/chatStore";
 import { useSessionStore } from "../../client/sessionStore";
 import type { CloudSessionStatus } from "../../client/types";
 import { useMicStore } from "../../client/voice/voiceStores";
@@ -102,6 +103,47 @@ describe("the status island", () => {
     expect(screen.getByText("Bis Level 2").parentElement?.textContent).toBe("Bis Level 270%");
     await userEvent.click(screen.getByRole("button", { name: "Mira bereit" }));
     expect(screen.queryByText(/\bZiel\b/)).toBeNull();
+  });
+});
+
+describe("the island's word on the model", () => {
+  function Status() {
+    return <output>{useFrameState().status}</output>;
+  }
+  const reach = (road: string, answers: { reachable: boolean }, authenticated: boolean) =>
+    installFakeTransport({
+      get_cloud_session_status: () => ({ cloudEnabled: true, authenticated, email: authenticated ? "a@b.test" : null }),
+      check_ai_reach: ({ signedIn }) => {
+        expect(signedIn).toBe(authenticated);
+        return { road, reachable: answers.reachable };
+      },
+    });
+
+  it("follows a model on this machine that goes and comes back, within two seconds each", async () => {
+    const answers = { reachable: true };
+    const bridge = reach("ollama", answers, false);
+    render(<Status />);
+    await waitFor(() => expect(bridge.invoke.mock.calls.some(([name]) => name === "check_ai_reach")).toBe(true));
+    expect(screen.getByRole("status").textContent).toBe("idle");
+    answers.reachable = false;
+    await waitFor(() => expect(screen.getByRole("status").textContent).toBe("unreachable"), { timeout: 2000 });
+    answers.reachable = true;
+    await waitFor(() => expect(screen.getByRole("status").textContent).toBe("idle"), { timeout: 2000 });
+  });
+
+  it("says ready again once the cloud answers after a turn found it away, and asks a cloud that answers no more", async () => {
+    const answers = { reachable: false };
+    const bridge = reach("cloud", answers, true);
+    render(<Status />);
+    act(() => useChatStore.getState().setError("Mirevast Cloud ist gerade nicht erreichbar.", "cloud_unavailable"));
+    expect(screen.getByRole("status").textContent).toBe("unreachable");
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    expect(screen.getByRole("status").textContent).toBe("unreachable");
+    answers.reachable = true;
+    await waitFor(() => expect(screen.getByRole("status").textContent).toBe("idle"), { timeout: 2000 });
+    const asked = bridge.invoke.mock.calls.filter(([name]) => name === "check_ai_reach").length;
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    expect(bridge.invoke.mock.calls.filter(([name]) => name === "check_ai_reach")).toHaveLength(asked);
   });
 });
 

@@ -7,6 +7,7 @@ import type { CloudSessionStatus } from "../../client/types";
 import { useMicStore, useSpeechStore } from "../../client/voice/voiceStores";
 import { useCloudAway } from "../../refresh/cloudAway";
 import { activeProcessesOf, connectionOf, frameStatusOf, notificationsOf } from "./frameStatus";
+import { useModelReach } from "./useModelReach";
 
 // Notifications the user dismissed stay away for the rest of the run, even when their
 // condition comes back.
@@ -64,6 +65,7 @@ export function useFrameState() {
   const session = useCloudStatus();
   const online = useOnline();
   const cloudAway = useCloudAway();
+  useModelReach(session ? session.authenticated : null);
   return {
     status: frameStatusOf(mic, speech, modelUnreachable),
     processes: activeProcessesOf(mic, speech),

@@ -4,7 +4,9 @@ import type { ChatMessage } from "../chatTypes";
 // notes after it.
 const cutOffNote = "_(Diese Antwort wurde unterbrochen und ist unvollständig.)_";
 
-export const isCutOffAnswer = (message: ChatMessage) => message.role === "assistant" && message.content.includes(cutOffNote);
+export const isCutOffText = (text: string) => text.includes(cutOffNote);
+
+export const isCutOffAnswer = (message: ChatMessage) => message.role === "assistant" && isCutOffText(message.content);
 
 // The conversation's last question, while it waits for its answer: none came, or only one that
 // broke off. Sent again, the back end asks it once more instead of storing it a second time, and

@@ -7,6 +7,8 @@ import { rememberContext, rememberConversation, rememberedContext } from "./chat
 // hosted service's only with an answer of its own.
 const providerUnreachableKinds = new Set(["local_unavailable", "claude_unreachable", "network"]);
 const unreachableKinds = new Set([...providerUnreachableKinds, "local_backend_unreachable", "cloud_unavailable"]);
+// The kind the status bar's own question leaves when the model did not answer it.
+const modelNotReached = "model_not_reached";
 
 // The account whose conversations the chat shows: the signed-in address, or this device's own.
 export const accountScopeOf = (email: string | null) => (email === null ? "local" : `cloud:${email}`);
@@ -56,6 +58,8 @@ export interface ChatState {
   modelAnswered: () => void;
   // A check of the chosen provider got its answer.
   providerAnswered: () => void;
+  // The status bar asked whether the next answer's model answers: it did, or it did not.
+  modelReached: (reachable: boolean) => void;
   // The conversation is no longer there for this account: none is open, and what was typed but
   // never stored stays on screen, so that it can be sent again into a new one.
   leaveConversation: (id: number, unsent: ChatMessage[]) => void;
@@ -142,6 +146,9 @@ export const useChatStore = create<ChatState>()((set, get) => ({
   setNotResumable: (text) => set({ notResumableNote: text }),
   modelAnswered: () => set({ modelUnreachableKind: null }),
   providerAnswered: () => set((s) => (s.modelUnreachableKind !== null && providerUnreachableKinds.has(s.modelUnreachableKind) ? { modelUnreachableKind: null } : {})),
+  modelReached: (reachable) =>
+    // Unchanged, the state stays the same object: a question every second wakes nobody.
+    set((s) => (reachable === (s.modelUnreachableKind === null) ? s : { modelUnreachableKind: reachable ? null : modelNotReached })),
   leaveConversation: (id, unsent) => {
     rememberConversation(get().accountScope, null);
     set((s) => ({ activeConversationId: null, messages: unsent, conversations: s.conversations.filter((c) => c.id !== id) }));

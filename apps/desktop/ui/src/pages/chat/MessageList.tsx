@@ -6,7 +6,8 @@ import { MessageBubble, ThinkingBubble } from "./MessageBubble";
 import { MessageMarkdown } from "./MessageMarkdown";
 import { useShownTurn } from "./useShownTurn";
 
-// The open conversation in the history panel, classic style, scrolled to its end on changes.
+// The open conversation in the history panel, classic style, scrolled to its end on changes: a
+// failed answer's retry comes into view.
 export function MessageList({ assistantName }: { assistantName: string }) {
   const { t } = useTranslation("chat");
   const { messages, streaming, streamText, error, context } = useShownTurn();
@@ -14,7 +15,7 @@ export function MessageList({ assistantName }: { assistantName: string }) {
   // Braces: newer browsers answer the scroll with a promise, which must not become the cleanup.
   useEffect(() => {
     end.current?.scrollIntoView?.({ behavior: "smooth", block: "end" });
-  }, [messages, streamText]);
+  }, [messages, streamText, error]);
 
   if (messages.length === 0 && !streaming && !error) return <p className="mv-messages__empty">{t("messages.empty")}</p>;
   return (
@@ -31,10 +32,15 @@ export function MessageList({ assistantName }: { assistantName: string }) {
           </div>
         </div>
       )}
+      {/* The thread beside the orb gives way to the open history, and its retry with it: the
+          failed answer's retry stands here then. */}
       {error && (
-        <p className="mv-alert mv-alert--error" role="alert">
-          {error}
-        </p>
+        <>
+          <p className="mv-alert mv-alert--error" role="alert">
+            {error}
+          </p>
+          <RetryButton />
+        </>
       )}
       <div ref={end} />
     </div>

@@ -82,6 +82,19 @@ describe("the chat page", () => {
     expect(actions.sendText).toHaveBeenCalledWith("Umsatz im Dezember?");
   });
 
+  it("offers to try a failed answer again in the open history, where the conversation then stands", async () => {
+    backEnd([]);
+    renderPage();
+    await userEvent.click(await screen.findByRole("button", { name: "Verlauf & Unterhaltungen" }));
+    act(() => {
+      useChatStore.getState().setMessages([{ id: 1, conversationId: 3, role: "user", content: "Umsatz im Dezember?", createdAt: today, inputMode: "text" }]);
+      useChatStore.getState().setError("Mirevast Cloud ist gerade nicht erreichbar. Bitte versuche es später erneut.", "cloud_unavailable");
+    });
+    const history = screen.getByRole("complementary", { name: "Verlauf" });
+    await userEvent.click(within(history).getByRole("button", { name: "Erneut versuchen" }));
+    expect(actions.sendText).toHaveBeenCalledWith("Umsatz im Dezember?");
+  });
+
   it("offers to ask again under an answer that broke off, and only there", async () => {
     backEnd([]);
     renderPage();

@@ -2,6 +2,7 @@ import { useTranslation } from "react-i18next";
 import { Button } from "../../components/Button";
 import { Input } from "../../components/Input";
 import { ModuleSection } from "../../components/ModuleSection";
+import { useRevealedForm } from "../../components/useRevealedForm";
 import { formatCents } from "../../texts/money";
 import { draftTotals } from "./draftTotals";
 import { lacksRequiredAddress } from "./draftValidation";
@@ -46,9 +47,10 @@ export function DraftCard({ title, draft, buyer, smallBusiness, defaultRateBp, b
   const { t } = useTranslation("invoices");
   const totals = draftTotals(draft.items, draft.taxRateBp ?? defaultRateBp, smallBusiness);
   const money = (cents: number) => formatCents(cents, draft.currency);
+  const form = useRevealedForm<HTMLDivElement>();
   return (
     <ModuleSection title={title} span="full">
-      <div className="mv-invoice-draft">
+      <div className="mv-invoice-draft" ref={form}>
         <div className="mv-invoice-draft__fields">
           <TextField label={t("draft.customerName")} value={draft.customerName} disabled={busy} onChange={(customerName) => onDraft({ ...draft, customerName })} />
           <TextField label={t("draft.customerAddress")} value={draft.customerAddress} disabled={busy} onChange={(customerAddress) => onDraft({ ...draft, customerAddress })} />
@@ -90,6 +92,11 @@ export function DraftCard({ title, draft, buyer, smallBusiness, defaultRateBp, b
           <Button variant="ghost" onClick={onCancel}>
             {t("draft.cancel")}
           </Button>
+          {busy && (
+            <span className="mv-invoice-draft__booking" role="status">
+              {t("draft.booking")}
+            </span>
+          )}
         </div>
       </div>
     </ModuleSection>

@@ -1,4 +1,4 @@
-import { useCallback, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { isCloudActive } from "../../client/types";
 import { useCloudSession } from "../../client/useCloudSession";
@@ -50,8 +50,15 @@ export function InvoicesPage() {
   const drafting = useInvoiceDraft(settings, writes.setError);
   const xrechnung = useXRechnung(invoices, !session.loading, writes.setError);
   const [chosen, setChosen] = useState<InvoiceId | null>(null);
+  const [paymentsOpened, setPaymentsOpened] = useState(0);
   const { draft, buyer } = drafting;
   const error = writes.error ?? loaded.error;
+  // The buttons that fail stand far below the error line (the draft's, a row's): what went wrong
+  // is brought into view.
+  const errorLine = useRef<HTMLParagraphElement>(null);
+  useEffect(() => {
+    if (error) errorLine.current?.scrollIntoView?.({ block: "nearest" });
+  }, [error]);
 
   const create = async () => {
     if (!draft) return;
@@ -81,7 +88,7 @@ export function InvoicesPage() {
       insight={<InsightCard accent="payouts" metrics={insight.metrics} recommendation={insight.recommendation} />}
     >
       {error && (
-        <p className="mv-alert mv-alert--error mv-module-section--full" role="alert">
+        <p ref={errorLine} className="mv-alert mv-alert--error mv-module-section--full" role="alert">
           {error}
         </p>
       )}
@@ -120,7 +127,10 @@ export function InvoicesPage() {
             xrechnung={xrechnung}
             pdfFailures={writes.pdfFailures}
             onPdfFailure={writes.pdfFailure}
-            onPayments={(invoice) => setChosen(invoice.id)}
+            onPayments={(invoice) => {
+              setChosen(invoice.id);
+              setPaymentsOpened((count) => count + 1);
+            }}
             onError={writes.setError}
           />
         )}
@@ -135,7 +145,7 @@ export function InvoicesPage() {
         />
       )}
       {chosenInvoice && (
-        <PaymentPanel key={String(chosenInvoice.id)} invoice={chosenInvoice} cloud={cloud} signedIn={signedIn} onClose={() => setChosen(null)} onError={writes.setError} />
+        <PaymentPanel key={String(chosenInvoice.id)} invoice={chosenInvoice} opened={paymentsOpened} cloud={cloud} signedIn={signedIn} onClose={() => setChosen(null)} onError={writes.setError} />
       )}
     </ModuleWorkspace>
   );

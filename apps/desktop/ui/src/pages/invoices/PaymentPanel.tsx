@@ -6,6 +6,7 @@ import { Input } from "../../components/Input";
 import { NumberField } from "../../components/NumberField";
 import { ModuleSection } from "../../components/ModuleSection";
 import { Select } from "../../components/Select";
+import { useRevealedForm } from "../../components/useRevealedForm";
 import { bumpDomains } from "../../refresh/domainStore";
 import { useDomainQuery } from "../../refresh/useDomainQuery";
 import { formatCents } from "../../texts/money";
@@ -19,6 +20,8 @@ import { todayIso } from "../../texts/todayIso";
 
 interface Props {
   invoice: ListedInvoice;
+  // Changes with every press of "Zahlungen": the form comes into view each time.
+  opened: number;
   cloud: boolean;
   signedIn: boolean;
   onClose: () => void;
@@ -28,8 +31,9 @@ interface Props {
 const paymentDomains = ["invoices", "banking", "payouts"] as const;
 
 // The payments of one invoice and booking a new one, never twice.
-export function PaymentPanel({ invoice, cloud, signedIn, onClose, onError }: Props) {
+export function PaymentPanel({ invoice, opened, cloud, signedIn, onClose, onError }: Props) {
   const { t } = useTranslation("invoices");
+  const panel = useRevealedForm<HTMLDivElement>(opened);
   const intent = useWriteIntent("invoice_payment", String(invoice.id), signedIn);
   const write = useMoneyWrite(intent, onError);
   // Set after a booking until the payment list was read again.
@@ -105,7 +109,7 @@ export function PaymentPanel({ invoice, cloud, signedIn, onClose, onError }: Pro
         </Button>
       }
     >
-      <div className="mv-invoice-payments">
+      <div className="mv-invoice-payments" ref={panel}>
         <p className="mv-invoice-payments__summary">
           {t("payments.summary", { total: money(invoice.totalCents), paid: money(invoice.paidCents), remaining: money(invoice.remainingCents) })}
         </p>
@@ -171,7 +175,7 @@ export function PaymentPanel({ invoice, cloud, signedIn, onClose, onError }: Pro
             <Input value={note} onChange={(event) => setNote(event.target.value)} />
           </label>
           <Button variant="primary" disabled={write.busy} onClick={record}>
-            {t("payments.record")}
+            {write.busy ? t("payments.recording") : t("payments.record")}
           </Button>
         </div>
       </div>

@@ -164,6 +164,29 @@ describe("creating an invoice", () => {
     expect(account.intents.intents.map((intent) => intent.status)).toEqual(["settled"]);
   });
 
+  it("shows a create still waiting for its answer as being booked, never as unclear with a second booking on offer", async () => {
+    const account = cloudAccount();
+    let answer: () => void = () => undefined;
+    account.createInvoice.mockImplementationOnce(
+      (args) => new Promise((resolve) => (answer = () => resolve(account.createInvoice(args)))) as never,
+    );
+    const { calls } = renderPage(account.answers);
+    await fillTwoRateDraft();
+    fireEvent.click(screen.getByRole("button", { name: "Rechnung erstellen & PDF generieren" }));
+    await screen.findByText("Rechnung wird angelegt …");
+    // The page read the open attempts after opening this one: it is listed, and still waited on.
+    await waitFor(() => expect(calls("unresolved_write_intent").length).toBeGreaterThan(1));
+    await new Promise((settle) => setTimeout(settle, 20));
+    expect(screen.queryByText(/ist ungeklärt/)).toBeNull();
+    expect(screen.queryByRole("button", { name: "Trotzdem zusätzlich buchen" })).toBeNull();
+    expect(screen.queryByText("Ungeklärte Rechnungsanlage")).toBeNull();
+
+    answer();
+    await screen.findByText("2026-00inv-1 · Atelier Nord");
+    expect(account.invoices).toHaveLength(1);
+    expect(screen.queryByText(/ist ungeklärt/)).toBeNull();
+  });
+
   it("shows an agent's invoice whose answer was lost among the open attempts, without holding the form back", async () => {
     const account = cloudAccount();
     account.intents.intents.push({
@@ -298,6 +321,28 @@ describe("payments", () => {
     await screen.findByText(/^Rechnungsbetrag 29,15 € · /);
     return page;
   }
+
+  it("brings the form into view with its first field focused, again at every press of Zahlungen", async () => {
+    const scrolled: Element[] = [];
+    const scroll = vi.fn(function (this: Element) {
+      scrolled.push(this);
+    });
+    Element.prototype.scrollIntoView = scroll;
+    try {
+      const account = cloudAccount();
+      await openPayments(account);
+      const date = screen.getByLabelText("Zahldatum");
+      expect(document.activeElement).toBe(date);
+      expect(scrolled).toContain(date);
+      screen.getByLabelText("Notiz").focus();
+      scrolled.length = 0;
+      fireEvent.click(screen.getByRole("button", { name: "Zahlungen" }));
+      await waitFor(() => expect(document.activeElement).toBe(screen.getByLabelText("Zahldatum")));
+      expect(scrolled).toContain(screen.getByLabelText("Zahldatum"));
+    } finally {
+      delete (Element.prototype as { scrollIntoView?: unknown }).scrollIntoView;
+    }
+  });
 
   it("refuses an amount of 0 on the page and opens no intent", async () => {
     const account = cloudAccount();

@@ -73,7 +73,7 @@ export function ManualPayoutForm({ writes }: { writes: PayoutWrites }) {
         </label>
         <div className="mv-payout-actions mv-payout-form__wide">
           <Button variant="primary" type="submit" disabled={write.busy || (outstanding !== null && outstandingRequest === null)}>
-            {outstanding || write.unconfirmed ? t("manual.retry") : t("manual.submit")}
+            {write.busy ? t("manual.submitting") : outstanding || write.unconfirmed ? t("manual.retry") : t("manual.submit")}
           </Button>
         </div>
       </form>

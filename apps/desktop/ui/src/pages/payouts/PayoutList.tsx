@@ -6,6 +6,7 @@ import { Button } from "../../components/Button";
 import { EmptyState } from "../../components/EmptyState";
 import { Input } from "../../components/Input";
 import { NumberField } from "../../components/NumberField";
+import { useRevealedForm } from "../../components/useRevealedForm";
 import { amountText } from "./amountText";
 import type { Payout } from "./payoutTypes";
 import { formatGermanTime } from "../../texts/formatTime";
@@ -38,6 +39,7 @@ function EditRow({ payout, onSave, onClose }: { payout: Payout; onSave: Props["o
   const [description, setDescription] = useState(payout.description);
   const [error, setError] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
+  const form = useRevealedForm<HTMLFormElement>();
 
   const save = async () => {
     const cents = amount;
@@ -58,6 +60,7 @@ function EditRow({ payout, onSave, onClose }: { payout: Payout; onSave: Props["o
 
   return (
     <form
+      ref={form}
       className="mv-payout-edit"
       aria-label={t("edit.title")}
       onSubmit={(event) => {

@@ -89,7 +89,7 @@ export function PayoutSuggestion({ busy, onConfirm }: Props) {
               </p>
               <div className="mv-payout-actions">
                 <Button variant="primary" disabled={busy} onClick={() => void confirm()}>
-                  {t("suggest.confirm")}
+                  {busy ? t("suggest.confirming") : t("suggest.confirm")}
                 </Button>
                 <Button variant="ghost" onClick={() => setSuggestion(null)}>
                   {t("suggest.discard")}

@@ -5,6 +5,7 @@ import { Button } from "../../../components/Button";
 import { Input } from "../../../components/Input";
 import { NumberField } from "../../../components/NumberField";
 import { Select } from "../../../components/Select";
+import { useRevealedForm } from "../../../components/useRevealedForm";
 import { SettingError } from "../SettingError";
 import type { BusinessGoal, GoalDefinition } from "./goalsApi";
 import { checkGoalForm, currentMonth } from "./goalRules";
@@ -28,6 +29,8 @@ export function GoalForm({ goal, save, close }: Props) {
   const [error, setError] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
   const types = isKnownGoalType(type) ? [...goalTypes] : [...goalTypes, type];
+  // Opened from the card's head or from a goal further down the list.
+  const form = useRevealedForm<HTMLFormElement>(goal?.id ?? null);
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
@@ -50,7 +53,7 @@ export function GoalForm({ goal, save, close }: Props) {
 
   const label = (id: string) => goalLabel({ goalType: id, title: id === goal?.goalType ? goal.title : null }, t);
   return (
-    <form className="mv-settings-panel mv-goal-form" onSubmit={(event) => void submit(event)}>
+    <form ref={form} className="mv-settings-panel mv-goal-form" onSubmit={(event) => void submit(event)}>
       <h4 className="mv-settings-card__title">{goal ? t("editTitle") : t("newTitle")}</h4>
       <label className="mv-settings-field">
         {t("type")}

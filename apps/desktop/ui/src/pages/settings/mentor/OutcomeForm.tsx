@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Button } from "../../../components/Button";
+import { useRevealedForm } from "../../../components/useRevealedForm";
 import { noteOrNull } from "./mentorRules";
 
 // "Erledigt": the user's own words on what came of a task, or none when left blank.
@@ -8,6 +9,8 @@ export function OutcomeForm({ disabled, complete }: { disabled: boolean; complet
   const { t } = useTranslation("mentor");
   const [open, setOpen] = useState(false);
   const [note, setNote] = useState("");
+  // The note takes the place of the button pressed, and its focus.
+  const form = useRevealedForm<HTMLDivElement>(open);
   if (!open) {
     return (
       <Button disabled={disabled} onClick={() => setOpen(true)}>
@@ -16,7 +19,7 @@ export function OutcomeForm({ disabled, complete }: { disabled: boolean; complet
     );
   }
   return (
-    <div className="mv-mentor__outcome">
+    <div ref={form} className="mv-mentor__outcome">
       <label className="mv-mentor__outcome-label">
         {t("outcomeLabel")}
         <textarea rows={2} value={note} onChange={(event) => setNote(event.target.value)} />

@@ -4,6 +4,7 @@ import { Badge } from "../../../components/Badge";
 import { Button } from "../../../components/Button";
 import { Input } from "../../../components/Input";
 import { Toggle } from "../../../components/Toggle";
+import { useRevealedForm } from "../../../components/useRevealedForm";
 import { bumpDomains, domainNames } from "../../../refresh/domainStore";
 import { settingsApi, type DeletionReport } from "../api";
 import { SettingError } from "../SettingError";
@@ -19,6 +20,8 @@ export function DeleteAccountPanel() {
   const [typed, setTyped] = useState("");
   const { running, error, run } = useAction();
   const [report, setReport] = useState<DeletionReport | null>(null);
+  // The question opens in the button's place; the word is typed next.
+  const question = useRevealedForm<HTMLDivElement>(asking);
 
   if (report) return <DeletionReportView report={report} />;
 
@@ -42,7 +45,7 @@ export function DeleteAccountPanel() {
           {t("delete.open")}
         </Button>
       ) : (
-        <div className="mv-settings-notice mv-settings-notice--danger">
+        <div ref={question} className="mv-settings-notice mv-settings-notice--danger">
           <Toggle
             checked={alsoRecords}
             onChange={setAlsoRecords}

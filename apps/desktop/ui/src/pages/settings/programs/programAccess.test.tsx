@@ -82,7 +82,7 @@ describe("the program access category", () => {
     expect(within(row).getByText(/keine Rechteerhöhung \(sudo\)/)).toBeTruthy();
     expect(within(row).getByText(/schreiben nur in den Ordnern, die du bei der Freigabe siehst/)).toBeTruthy();
     expect(
-      within(row).getByText(/sieht sie nur Einstellungen wie \.bashrc und \.gitconfig, nie deine Schlüssel und Zugangsdaten .* und die Daten von Mirevast/),
+      within(row).getByText(/sieht sie nur Einstellungen wie \.gitconfig und \.vimrc, nie deine Schlüssel und Zugangsdaten .* und die Daten von Mirevast/),
     ).toBeTruthy();
     const other = screen.getByRole("listitem", { name: "Visual Studio Code" });
     expect(within(other).queryByText(/Schlüsselbund/)).toBeNull();
