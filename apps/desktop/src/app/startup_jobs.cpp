@@ -174,7 +174,7 @@ void count_owed_search_words(db::Pool& pool, const db::UpgradeObserver& observer
   if (auto counted = db::count_due_search_words(connection->get(), observer); !counted) {
     logging::warn(kTarget, "search word count skipped", {{"error", counted.error().message}});
   }
-  if (auto stemmed = db::stem_owed_search_forms(connection->get()); !stemmed) {
+  if (auto stemmed = db::stem_owed_search_forms(connection->get(), observer); !stemmed) {
     logging::warn(kTarget, "search word stems skipped", {{"error", stemmed.error().message}});
   }
 }

@@ -58,6 +58,12 @@ struct Telling {
 }  // namespace
 
 std::string upgrade_text(const db::UpgradeProgress& progress) {
+  if (progress.step == db::UpgradeProgress::Step::forming_search_words) {
+    return fmt::format(
+        "Mirevast bringt seine Datenbank auf den neuen Stand: Die Wortformen des Suchindex werden "
+        "bestimmt, {} von {} Wörtern.",
+        base::format_count(progress.done), base::format_count(progress.total));
+  }
   if (progress.step == db::UpgradeProgress::Step::counting_search_words) {
     return fmt::format(
         "Mirevast bringt seine Datenbank auf den neuen Stand: Die Wörter des Suchindex werden neu "

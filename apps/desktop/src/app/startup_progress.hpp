@@ -22,7 +22,8 @@ using StartupTold = std::function<void(const std::string& text)>;
 
 // The step's text, beginning "Mirevast bringt seine Datenbank auf den neuen Stand: ": "Schritt 1
 // von 3, 45.000 Einträge geschrieben.", "Die Wörter des Suchindex werden neu gezählt, 15.000 von
-// 100.000 Abschnitten."
+// 100.000 Abschnitten.", "Die Wortformen des Suchindex werden bestimmt, 20.000 von 80.000
+// Wörtern."
 std::string upgrade_text(const db::UpgradeProgress& progress);
 
 // An observer of the upgrade that tells through `events` (when there are any) and `told` (when

@@ -93,9 +93,14 @@ TEST(RunKeyring, AKeyringAnEarlierRunMadeWithALineBreakIsStillUnlockedAndTheUser
   TempProfile profile;
   const auto home = profile.root() / "keyring-home";
   std::filesystem::create_directories(home);
-  // As the earlier script made it.
+  // As the earlier script made it; its daemon's control folder its own, so that "--replace"
+  // ends no other daemon than the one it started (the tests' own keyring among them).
   const auto made = profile.root() / "make-keyring";
-  std::ofstream(made) << "printf '\\n' | XDG_DATA_HOME='" << home.string()
+  const auto runtime = profile.root() / "make-runtime";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  std::ofstream(made) << "printf '\\n' | XDG_RUNTIME_DIR='" << runtime.string()
+                      << "' XDG_DATA_HOME='" << home.string()
                       << "' gnome-keyring-daemon --replace --unlock --components=secrets "
                          "--daemonize >/dev/null\nsleep 1\n";
   ASSERT_EQ(shell_output("dbus-run-session -- sh '" + made.string() + "' && echo made"), "made\n");
