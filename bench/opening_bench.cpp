@@ -5,8 +5,8 @@
 // loopback hosted backend holding 100,000 payouts, each opened three times (the median opening,
 // and after how many seconds it rested); every page of the sidebar opened once, after a first
 // round in which each was visited; a fresh profile's first start, the program started plainly,
-// through the welcome splash, the tour (a step read every three seconds, its button clicked) and
-// ten seconds of the home page, with its busiest three seconds. An opening counts only when the
+// through the welcome splash, the tour (a step read every three seconds, its button clicked)
+// and ten seconds of the home page, with its busiest three seconds. An opening counts only when the
 // display shows its page: a word of it read off the screen beside the sidebar. The window is
 // drawn by the processor, as on a computer without a graphics card. Run it inside
 // `dbus-run-session -- scripts/with-keyring`; it needs Xvfb.
@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -309,12 +310,61 @@ constexpr auto kTourStepRead = 3s;
 constexpr auto kHomeSpan = 10s;
 constexpr double kFirstStartCpuFloorS = 8;
 constexpr double kBusiestFloorPercent = 100;
-// The tour's button on each step: two steps on, then the last one's.
-constexpr const char* kTourButtons[kTourSteps] = {"Weiter", "Weiter", "Los"};
+// A word of each step's title, which the screen reader takes off the tour's dark panel; the words
+// of its bright buttons it does not take.
+constexpr const char* kTourTitles[kTourSteps] = {"Business", "Module", "Sprich"};
+constexpr std::uint32_t kAccent = 0xff00ff;  // the primary button's ground (--mv-accent)
+constexpr int kAccentTolerance = 40;
+// Wider than the step's dots, which are drawn in the same colour.
+constexpr int kNarrowestButton = 48;
+
+// Where the step's primary button ("Weiter", "Los geht's") stands, read off the display's pixels:
+// the first row of the accent colour wider than a dot below the step's title, and the button
+// that begins there. Nothing when none is drawn.
+std::optional<testing::ScreenRect> primary_button_below(const std::string& display,
+                                                        const testing::ScreenRect& title) {
+  const auto picture = testing::wait_for_picture(
+      display, [](const testing::ScreenPicture&) { return true; }, 2s);
+  if (!picture) {
+    return std::nullopt;
+  }
+  const testing::ScreenRect& window = picture->area();
+  const int left = title.centre_x() - 400;
+  constexpr int kStrip = 4;
+  for (int y = title.y + title.height; y + kStrip <= window.y + window.height; y += kStrip) {
+    const auto strip = picture->bounds_near(kAccent, kAccentTolerance, {left, y, 800, kStrip});
+    if (strip && strip->width >= kNarrowestButton) {
+      return picture->bounds_near(kAccent, kAccentTolerance, {strip->x, y, strip->width, 60});
+    }
+  }
+  return std::nullopt;
+}
+
+// The tour as a person goes through it: each step's title read, three seconds given to the step,
+// then its primary button clicked. What did not show, if anything.
+std::optional<std::string> go_through_the_tour(const std::string& display,
+                                               testing::ScreenRect title) {
+  for (int step = 0; step < kTourSteps; ++step) {
+    if (step > 0) {
+      const auto shown = word_on_screen(display, kTourTitles[step], WindowPart::page);
+      if (!shown) {
+        return fmt::format("the tour showed no \"{}\"", kTourTitles[step]);
+      }
+      title = *shown;
+    }
+    std::this_thread::sleep_for(kTourStepRead);
+    const auto button = primary_button_below(display, title);
+    if (!button) {
+      return fmt::format("the tour's step \"{}\" showed no button", kTourTitles[step]);
+    }
+    testing::click_at(display, button->centre_x(), button->centre_y());
+  }
+  return std::nullopt;
+}
 
 // A fresh profile's first start, its identity complete so that the tour leads to the home page,
 // the program started plainly: the splash until the tour shows, the tour read step by step and
-// its button clicked, then the home page.
+// its button clicked where the display shows it, then the home page.
 void BM_FirstStart(benchmark::State& state) {
   if (auto why = testing::desktop_unavailable()) {
     state.SkipWithError(why->c_str());
@@ -332,20 +382,17 @@ void BM_FirstStart(benchmark::State& state) {
     const CpuTimeline timeline(getpid());
     const CpuTimeline::Sample start = timeline.now();
     const pid_t program = session.spawn_program({});
-    if (!word_on_screen(display, kTourButtons[0], WindowPart::page, 60s)) {
+    const auto first_step = word_on_screen(display, kTourTitles[0], WindowPart::page, 60s);
+    if (!first_step) {
       state.SkipWithError("the tour did not follow the splash");
       stop(program);
       return;
     }
     const CpuTimeline::Sample tour = timeline.now();
-    for (const char* button : kTourButtons) {
-      std::this_thread::sleep_for(kTourStepRead);
-      if (!click_word(display, button, WindowPart::page)) {
-        const std::string why = fmt::format("the tour showed no \"{}\"", button);
-        state.SkipWithError(why.c_str());
-        stop(program);
-        return;
-      }
+    if (const auto missed = go_through_the_tour(display, *first_step)) {
+      state.SkipWithError(missed->c_str());
+      stop(program);
+      return;
     }
     const CpuTimeline::Sample home = timeline.now();
     std::this_thread::sleep_for(kHomeSpan);

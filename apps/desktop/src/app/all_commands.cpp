@@ -50,6 +50,34 @@
 
 namespace mirevast::app {
 
+namespace {
+
+// The user's own actions that need a key: after the user declined the keyring's unlock, these ask
+// for it again. The reads a page makes by itself, and their retries, do not.
+constexpr std::string_view kAskingForKeyring[] = {
+    "send_message",
+    "save_provider_api_key",
+    "delete_provider_api_key",
+    "cloud_login",
+    "cloud_signup",
+    "cloud_logout",
+    "mirevast_login",
+    "test_provider_connection",
+    "test_exa_connection",
+    "test_vercel_connection",
+    "test_cloudflare_connection",
+    "send_test_email",
+    "save_news_provider",
+    "save_market_data_settings",
+    "save_shopify_credentials",
+    "connect_shopify",
+    "connect_instagram",
+    "connect_tiktok",
+    "connect_tradingview",
+};
+
+}  // namespace
+
 void register_all_commands(commands::CommandRegistry& registry) {
   diagnostics::register_diagnostics_commands(registry);
   settings::register_provider_key_commands(registry);
@@ -96,6 +124,9 @@ void register_all_commands(commands::CommandRegistry& registry) {
   brain::register_brain_commands(registry);
   coding::register_coding_commands(registry);
   shopify::register_shopify_commands(registry);
+  for (const std::string_view name : kAskingForKeyring) {
+    registry.ask_for_keyring_in(name);
+  }
 }
 
 }  // namespace mirevast::app

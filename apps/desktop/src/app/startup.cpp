@@ -46,37 +46,23 @@ constexpr std::string_view kAccountChangedEvent = "mirevast://account-changed";
 // used again, or cannot; {"state", "message"}.
 constexpr std::string_view kKeyringStateEvent = "mirevast://keyring-state";
 
-std::string_view keyring_state_name(platform::KeyringState state) {
-  switch (state) {
-    case platform::KeyringState::usable:
-      return "usable";
-    case platform::KeyringState::unreachable:
-      return "unreachable";
-    case platform::KeyringState::locked:
-      return "locked";
-    case platform::KeyringState::waiting_for_unlock:
-      return "waiting";
-  }
-  return "usable";
-}
-
 // From the start on, so that a start that waits for the unlock of the database's key says so.
-// The page needs a wait told, its end, and a keyring usable again; a failure by itself is told
-// by the command that met it, and a start it stops prints nothing but its refusal.
+// The page needs a wait told, its end, an unlock the user declined (which nothing asks for again
+// until the user does) and a keyring usable again; a failure by itself is told by the command
+// that met it, and a start it stops prints nothing but its refusal.
 void tell_keyring_states(platform::SecretStore& secrets,
                          const std::shared_ptr<runtime::EventSink>& events) {
   auto last = std::make_shared<std::atomic<platform::KeyringState>>(platform::KeyringState::usable);
   secrets.observe_state([events, last](platform::KeyringState state) {
     const platform::KeyringState before = last->exchange(state);
-    const std::string_view name = keyring_state_name(state);
-    logging::info(kTarget, "keyring state", {{"state", std::string(name)}});
+    logging::info(kTarget, "keyring state",
+                  {{"state", std::string(platform::keyring_state_name(state))}});
     const bool for_the_page = state == platform::KeyringState::waiting_for_unlock ||
                               state == platform::KeyringState::usable ||
+                              state == platform::KeyringState::declined ||
                               before == platform::KeyringState::waiting_for_unlock;
     if (events && for_the_page) {
-      const auto text = platform::keyring_state_text(state);
-      events->emit(kKeyringStateEvent,
-                   Json{{"state", name}, {"message", text ? Json(*text) : Json(nullptr)}});
+      events->emit(kKeyringStateEvent, platform::keyring_state_json(state));
     }
   });
 }
@@ -122,7 +108,8 @@ void start_voice(runtime::AppState& state) {
 // Everything after the log has started. The guard goes to the state only on success, so that a
 // failure is still logged before the log stops.
 std::expected<std::unique_ptr<App>, StartupFailure> set_up_logged(
-    std::shared_ptr<runtime::EventSink> events, PlatformLayer layer, logging::LogGuard& guard) {
+    std::shared_ptr<runtime::EventSink> events, PlatformLayer layer, logging::LogGuard& guard,
+    StartupTold told) {
   MIREVAST_TRY(auto dir, prepare_data_dir());
   platform::restrict_directory_permissions(dir);
   tell_keyring_states(*layer.secrets, events);
@@ -132,7 +119,8 @@ std::expected<std::unique_ptr<App>, StartupFailure> set_up_logged(
   if (auto registered = db::cipher::register_vfs(); !registered) {
     return std::unexpected(registered.error().message);
   }
-  MIREVAST_TRY(auto jobs, run_startup_jobs(*app->tasks, *layer.secrets, dir));
+  MIREVAST_TRY(auto jobs, run_startup_jobs(*app->tasks, *layer.secrets, dir,
+                                           telling_upgrade(events, std::move(told))));
   register_all_commands(app->registry);
 
   app->state = std::make_unique<runtime::AppState>();
@@ -163,9 +151,9 @@ std::expected<std::unique_ptr<App>, StartupFailure> set_up_logged(
 }  // namespace
 
 std::expected<std::unique_ptr<App>, StartupFailure> setup_app_with(
-    std::shared_ptr<runtime::EventSink> events, PlatformLayer layer) {
+    std::shared_ptr<runtime::EventSink> events, PlatformLayer layer, StartupTold told) {
   MIREVAST_TRY(auto guard, start_logging());
-  auto app = set_up_logged(std::move(events), std::move(layer), guard);
+  auto app = set_up_logged(std::move(events), std::move(layer), guard, std::move(told));
   if (!app) {
     logging::error(kTarget, "Failed to setup app: " + app.error().log);
   }
@@ -198,8 +186,8 @@ PlatformLayer linux_platform() {
 }
 
 std::expected<std::unique_ptr<App>, StartupFailure> setup_app(
-    std::shared_ptr<runtime::EventSink> events, const PlatformFactory& platform) {
-  return setup_app_with(std::move(events), platform());
+    std::shared_ptr<runtime::EventSink> events, const PlatformFactory& platform, StartupTold told) {
+  return setup_app_with(std::move(events), platform(), std::move(told));
 }
 
 void start_background_tasks(App& app) {

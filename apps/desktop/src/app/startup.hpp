@@ -11,6 +11,7 @@
 
 #include "app/domain_services.hpp"
 #include "app/startup_failure.hpp"
+#include "app/startup_progress.hpp"
 #include "commands/registry.hpp"
 #include "domains/change_watch/change_watcher.hpp"
 #include "domains/documents/document_reading.hpp"
@@ -54,12 +55,16 @@ using PlatformFactory = std::function<PlatformLayer()>;
 // beside the program.
 PlatformLayer linux_platform();
 
+// Runs on the caller's thread, which it holds until the start is done (an upgrade of a large
+// database takes many seconds): a window calls it off its main loop. Long work is told to every
+// page and to `told` (startup_progress.hpp).
 std::expected<std::unique_ptr<App>, StartupFailure> setup_app_with(
-    std::shared_ptr<runtime::EventSink> events, PlatformLayer layer);
+    std::shared_ptr<runtime::EventSink> events, PlatformLayer layer, StartupTold told = {});
 
 // setup_app_with the platform layer the factory makes.
 std::expected<std::unique_ptr<App>, StartupFailure> setup_app(
-    std::shared_ptr<runtime::EventSink> events, const PlatformFactory& platform);
+    std::shared_ptr<runtime::EventSink> events, const PlatformFactory& platform,
+    StartupTold told = {});
 
 // The tasks that run for the whole life of a window or a server: the cloud change watcher, the
 // calendar feeds' refresh loop, the runner of the recurring jobs, and the reading of the documents

@@ -165,16 +165,16 @@ void retire_stale_learnings(db::Pool& pool) {
 
 // Passages an upgrade or another program wrote that the search has not counted yet, and the
 // words an upgrade listed without their stem.
-void count_owed_search_words(db::Pool& pool) {
+void count_owed_search_words(db::Pool& pool, const db::UpgradeObserver& observer) {
   auto connection = pool.acquire();
   if (!connection) {
     logging::warn(kTarget, "search word count skipped", {{"error", connection.error().message}});
     return;
   }
-  if (auto counted = db::count_due_search_words(connection->get()); !counted) {
+  if (auto counted = db::count_due_search_words(connection->get(), observer); !counted) {
     logging::warn(kTarget, "search word count skipped", {{"error", counted.error().message}});
   }
-  if (auto stemmed = db::stem_owed_search_forms(connection->get()); !stemmed) {
+  if (auto stemmed = db::stem_owed_search_forms(connection->get(), observer); !stemmed) {
     logging::warn(kTarget, "search word stems skipped", {{"error", stemmed.error().message}});
   }
 }
@@ -195,7 +195,8 @@ void sweep_open_write_intents(db::Pool& pool) {
 
 // The restore, the encryption and the opening, which replace or make the database and its key.
 std::expected<std::shared_ptr<db::Pool>, StartupFailure> prepare_database(
-    runtime::TaskPool& tasks, platform::SecretStore& secrets, const std::filesystem::path& dir) {
+    runtime::TaskPool& tasks, platform::SecretStore& secrets, const std::filesystem::path& dir,
+    const db::UpgradeObserver& observer) {
   auto held = db::StartLock::take(dir);
   if (!held) {
     return std::unexpected(StartupFailure(describe(held.error()), log_text(held.error())));
@@ -209,7 +210,8 @@ std::expected<std::shared_ptr<db::Pool>, StartupFailure> prepare_database(
     return std::unexpected(StartupFailure(describe(usable.error()), log_text(usable.error())));
   }
   tasks.run_and_wait([&] { migrate_to_encryption(secrets, dir, *held); });
-  auto pool = tasks.run_and_wait([&] { return db::open_database(secrets, dir, *held); });
+  auto pool =
+      tasks.run_and_wait([&] { return db::open_database(secrets, dir, *held, {}, observer); });
   if (!pool) {
     return std::unexpected(StartupFailure(describe(pool.error()), log_text(pool.error())));
   }
@@ -219,8 +221,9 @@ std::expected<std::shared_ptr<db::Pool>, StartupFailure> prepare_database(
 }  // namespace
 
 std::expected<StartupJobsResult, StartupFailure> run_startup_jobs(
-    runtime::TaskPool& tasks, platform::SecretStore& secrets, const std::filesystem::path& dir) {
-  MIREVAST_TRY(auto pool, prepare_database(tasks, secrets, dir));
+    runtime::TaskPool& tasks, platform::SecretStore& secrets, const std::filesystem::path& dir,
+    const db::UpgradeObserver& observer) {
+  MIREVAST_TRY(auto pool, prepare_database(tasks, secrets, dir, observer));
   StartupJobsResult result;
   result.pool = std::move(pool);
   tasks.run_and_wait([&] { repair_placeholder_titles(*result.pool); });
@@ -232,7 +235,7 @@ std::expected<StartupJobsResult, StartupFailure> run_startup_jobs(
     return documents_left_unread(*result.pool);
   });
   tasks.run_and_wait([&] { finish_owed_document_deletions(*result.pool, dir); });
-  tasks.run_and_wait([&] { count_owed_search_words(*result.pool); });
+  tasks.run_and_wait([&] { count_owed_search_words(*result.pool, observer); });
   tasks.run_and_wait([&] { finish_owed_account_files(*result.pool, dir); });
   tasks.run_and_wait([&] { finish_owed_mirror_work(*result.pool); });
   tasks.run_and_wait([&] { retire_stale_learnings(*result.pool); });

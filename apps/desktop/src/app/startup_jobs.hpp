@@ -18,6 +18,7 @@
 #include "app/startup_failure.hpp"
 #include "cloud/hosted_settings.hpp"
 #include "db/pool.hpp"
+#include "db/upgrade_progress.hpp"
 #include "domains/documents/document_reading.hpp"
 #include "platform/secret_store.hpp"
 #include "runtime/app_state.hpp"
@@ -35,9 +36,10 @@ struct StartupJobsResult {
 // every other job logs its failure and the start goes on. From the restore to the opening's
 // migrations the start holds the data folder's start lock: a start beside it waits there, and
 // then finds the database and the key this one made.
-std::expected<StartupJobsResult, StartupFailure> run_startup_jobs(runtime::TaskPool& tasks,
-                                                                  platform::SecretStore& secrets,
-                                                                  const std::filesystem::path& dir);
+// The observer hears how far the migrations and the count of the search index's words are.
+std::expected<StartupJobsResult, StartupFailure> run_startup_jobs(
+    runtime::TaskPool& tasks, platform::SecretStore& secrets, const std::filesystem::path& dir,
+    const db::UpgradeObserver& observer = {});
 
 // The sweep of the signed-in account's open write intents, which asks the hosted backend and so
 // runs once the application state holds the session's store and settings. Never fails.

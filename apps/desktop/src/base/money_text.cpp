@@ -49,4 +49,10 @@ std::string machine_money_amount(Hundredths amount) {
   return amount_text(amount, '.', Grouping::none);
 }
 
+std::string format_count(std::int64_t count) {
+  const Magnitude size =
+      count < 0 ? Magnitude{0} - static_cast<Magnitude>(count) : static_cast<Magnitude>(count);
+  return (count < 0 ? "-" : "") + whole_digits(size, Grouping::thousands);
+}
+
 }  // namespace mirevast::base

@@ -2,8 +2,8 @@
 // Amounts in hundredths (cents, or basis points) in the two forms the program writes them: the
 // German display a reader sees ("1.234,56 €", "12,34 USD", in sentences also ungrouped
 // "1234,56") and the machine text that files and peers read ("1234.56": XRechnung, the brain's
-// facts). Every amount of the program is written here, so that no two places round or group
-// differently. Pure.
+// facts), and a whole count in the display's grouping ("100.000"). Every amount of the program is
+// written here, so that no two places round or group differently. Pure.
 
 #include <cstdint>
 #include <string>
@@ -28,5 +28,8 @@ std::string format_money(std::int64_t cents, std::string_view currency);
 
 // For machines: two decimals after ".", no grouping: 123456 "1234.56", -5 "-0.05".
 std::string machine_money_amount(Hundredths amount);
+
+// A count for a reader, thousands grouped: 100000 "100.000", -1234 "-1.234".
+std::string format_count(std::int64_t count);
 
 }  // namespace mirevast::base

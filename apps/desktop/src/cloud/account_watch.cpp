@@ -36,7 +36,12 @@ class AccountWatchingStore : public platform::SecretStore {
   AccountWatchingStore(std::shared_ptr<platform::SecretStore> store, AccountChanged changed)
       : store_(std::move(store)), changed_(std::move(changed)) {}
 
+  platform::KeyringState keyring_state() override { return store_->keyring_state(); }
+  void user_asks_for_unlock() override { store_->user_asks_for_unlock(); }
+
  protected:
+  platform::StoreResult<void> unlock_store() override { return store_->unlock(); }
+
   platform::StoreResult<std::optional<platform::SecretText>> read_entry(
       std::string_view entry) override {
     return store_->get(entry);

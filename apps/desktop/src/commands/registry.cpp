@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include "logging/logging.hpp"
+#include "platform/secret_store.hpp"
+#include "runtime/app_state.hpp"
 #include "runtime/task_pool.hpp"
 
 namespace mirevast::commands {
@@ -76,6 +78,18 @@ const CommandSpec* CommandRegistry::find(std::string_view name) const {
   return nullptr;
 }
 
+void CommandRegistry::ask_for_keyring_in(std::string_view name) {
+  if (name.size() >= kShortestName && name.size() <= kLongestName) {
+    for (CommandSpec& spec : by_length_[name.size()]) {
+      if (spec.name == name) {
+        spec.asks_for_keyring = true;
+        return;
+      }
+    }
+  }
+  bad_registration(name, "is not registered");
+}
+
 std::vector<const CommandSpec*> CommandRegistry::all() const {
   std::vector<const CommandSpec*> out;
   for (const auto& bucket : by_length_) {
@@ -97,6 +111,9 @@ bool dispatch_command(const CommandRegistry& registry, runtime::TaskPool& pool, 
     return false;
   }
   call.name = spec->name;  // the table's copy outlives the caller's text
+  if (spec->asks_for_keyring && call.state != nullptr && call.state->secrets) {
+    call.state->secrets->user_asks_for_unlock();
+  }
   if (spec->kind == Kind::sync) {
     respond(run_guarded(*spec, call));
     return true;

@@ -27,6 +27,10 @@ struct CommandSpec {
   Subsystem owner = Subsystem::core;  // whose domain the command belongs to
   bool streams = false;
   Handler handler;
+  // An action of the user's that needs a key: it asks for the keyring's unlock again, even after
+  // the user declined one (SecretStore::user_asks_for_unlock). Reads the pages make by
+  // themselves do not.
+  bool asks_for_keyring = false;
 };
 
 inline constexpr std::size_t kShortestName = 10;
@@ -40,6 +44,10 @@ class CommandRegistry {
 
   // Exact, case-sensitive match; allocates nothing.
   const CommandSpec* find(std::string_view name) const;
+
+  // Marks a registered command as asking for the keyring (CommandSpec::asks_for_keyring); an
+  // unknown name is a programming error and aborts.
+  void ask_for_keyring_in(std::string_view name);
 
   std::vector<const CommandSpec*> all() const;
 

@@ -140,12 +140,77 @@ std::expected<void, DbError> record_applied(sqlite3* db, const Migration& migrat
   return stmt.run();
 }
 
+// The rows a migration writes, told as it writes them: the engine's update hook counts every row
+// written to a table with row ids (a full-text index's own tables too), its progress handler
+// tells the count every so many steps of the engine. Both are taken off again at the end.
+class WrittenRows {
+ public:
+  WrittenRows(sqlite3* db, const UpgradeObserver& observer, UpgradeProgress progress)
+      : db_(db), observer_(observer), progress_(progress) {
+    if (!observer_) {
+      return;
+    }
+    observer_(progress_);
+    sqlite3_update_hook(db_, on_row, this);
+    sqlite3_progress_handler(db_, kStepsBetweenTellings, on_steps, this);
+  }
+  ~WrittenRows() {
+    if (observer_) {
+      sqlite3_update_hook(db_, nullptr, nullptr);
+      sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    }
+  }
+  WrittenRows(const WrittenRows&) = delete;
+  WrittenRows& operator=(const WrittenRows&) = delete;
+
+ private:
+  static constexpr int kStepsBetweenTellings = 100'000;
+
+  static void on_row(void* self, int, const char*, const char*, sqlite3_int64) {
+    ++static_cast<WrittenRows*>(self)->progress_.done;
+  }
+  static int on_steps(void* self) {
+    auto& rows = *static_cast<WrittenRows*>(self);
+    rows.observer_(rows.progress_);
+    return 0;  // go on
+  }
+
+  sqlite3* db_;
+  const UpgradeObserver& observer_;
+  UpgradeProgress progress_;
+};
+
+// The connection's place for temporary files for the time of the migrations: on disk (encrypted
+// by the cipher), then as it was.
+class TemporaryFilesOnDisk {
+ public:
+  explicit TemporaryFilesOnDisk(sqlite3* db) : db_(db) {
+    if (auto stmt = Statement::prepare(db_, "PRAGMA temp_store");
+        stmt && stmt->step().value_or(false)) {
+      before_ = stmt->column_int64(0);
+    }
+    (void)execute_script(db_, "PRAGMA temp_store = FILE");
+  }
+  ~TemporaryFilesOnDisk() {
+    (void)execute_script(db_, fmt::format("PRAGMA temp_store = {}", before_));
+  }
+  TemporaryFilesOnDisk(const TemporaryFilesOnDisk&) = delete;
+  TemporaryFilesOnDisk& operator=(const TemporaryFilesOnDisk&) = delete;
+
+ private:
+  sqlite3* db_;
+  std::int64_t before_ = 0;
+};
+
 // Step 3 for one version: the script and its record commit together or not at all.
-std::expected<void, MigrationError> apply_one(sqlite3* db, const Migration& migration) {
+std::expected<void, MigrationError> apply_one(sqlite3* db, const Migration& migration,
+                                              const UpgradeObserver& observer,
+                                              UpgradeProgress progress) {
   if (auto begun = execute_script(db, "BEGIN IMMEDIATE"); !begun) {
     return std::unexpected(statement_error(migration, begun.error()));
   }
   const auto started = std::chrono::steady_clock::now();
+  const WrittenRows told(db, observer, progress);
   if (auto ran = execute_script(db, migration.sql); !ran) {
     roll_back(db);
     return std::unexpected(statement_error(migration, ran.error()));
@@ -208,24 +273,35 @@ std::expected<void, MigrationError> create_final_schema(sqlite3* db,
 
 std::expected<void, MigrationError> apply_migrations(sqlite3* db,
                                                      std::span<const Migration> migrations,
-                                                     std::int64_t last_version) {
+                                                     std::int64_t last_version,
+                                                     const UpgradeObserver& observer) {
   MIREVAST_TRY(auto applied, read_applied(db));
   MIREVAST_TRY(check_applied(applied, migrations));
+  std::vector<const Migration*> due;
   for (const auto& migration : migrations) {
-    if (migration.version > last_version || is_applied(applied, migration.version)) {
-      continue;
+    if (migration.version <= last_version && !is_applied(applied, migration.version)) {
+      due.push_back(&migration);
     }
-    MIREVAST_TRY(apply_one(db, migration));
+  }
+  if (due.empty()) {
+    return {};
+  }
+  const TemporaryFilesOnDisk on_disk(db);
+  UpgradeProgress progress{.step = UpgradeProgress::Step::migrating,
+                           .migrations = static_cast<std::int64_t>(due.size())};
+  for (const Migration* migration : due) {
+    ++progress.migration;
+    MIREVAST_TRY(apply_one(db, *migration, observer, progress));
   }
   return {};
 }
 
-std::expected<void, MigrationError> run_migrations(sqlite3* db) {
+std::expected<void, MigrationError> run_migrations(sqlite3* db, const UpgradeObserver& observer) {
   MIREVAST_TRY(const bool empty, is_empty(db));
   if (empty) {
     return create_final_schema(db, embedded_migrations());
   }
-  return apply_migrations(db, embedded_migrations());
+  return apply_migrations(db, embedded_migrations(), kAllVersions, observer);
 }
 
 std::expected<void, MigrationError> run_migrations_up_to(sqlite3* db, std::int64_t last_version) {

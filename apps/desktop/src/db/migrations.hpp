@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "db/upgrade_progress.hpp"
+
 namespace mirevast::db {
 
 struct Migration {
@@ -44,15 +46,21 @@ struct MigrationError {
 inline constexpr std::int64_t kAllVersions = std::numeric_limits<std::int64_t>::max();
 
 // Checks the record against the given migrations (ascending by version) and applies, in
-// order, those not yet recorded whose version is at most last_version.
+// order, those not yet recorded whose version is at most last_version, telling the observer
+// which it applies and how many rows it has written. Their temporary files (the statement
+// journal of a migration that rewrites a table) go to disk, through the cipher encrypted where
+// the connection is, not into memory: a migration that builds an index anew would otherwise hold
+// as much again as the index in memory.
 std::expected<void, MigrationError> apply_migrations(sqlite3* db,
                                                      std::span<const Migration> migrations,
-                                                     std::int64_t last_version = kAllVersions);
+                                                     std::int64_t last_version = kAllVersions,
+                                                     const UpgradeObserver& observer = {});
 
 // The embedded migrations, all of them. A database without any schema gets the final schema in
 // one step instead, recorded as every migration applied; any other is brought up to date one
 // migration after another.
-std::expected<void, MigrationError> run_migrations(sqlite3* db);
+std::expected<void, MigrationError> run_migrations(sqlite3* db,
+                                                   const UpgradeObserver& observer = {});
 
 // The embedded migrations up to and including last_version; for databases of an older shape.
 std::expected<void, MigrationError> run_migrations_up_to(sqlite3* db, std::int64_t last_version);

@@ -128,6 +128,15 @@ std::string way_back(const std::filesystem::path& file) {
       newest_backup_text(file.parent_path()), file.string());
 }
 
+// A keyring that answers without the key, or with one that is no key: no retry brings it back
+// (a keyring made anew, the data folder moved to another computer), so the file is as lost as one
+// that does not open, and the backup is the way back.
+bool key_lost(const OpenError& error) {
+  using Reason = DbEncryptionError::KeyStoreReason;
+  return error.key && error.key->kind == DbEncryptionError::Kind::key_store &&
+         (error.key->reason == Reason::key_missing || error.key->reason == Reason::key_damaged);
+}
+
 // Why the start does not use the file, for the kinds whose file is left for the user to decide on.
 std::optional<std::string> refusal_text(const OpenError& error) {
   const std::string file = error.file.string();
@@ -281,8 +290,9 @@ std::string describe(const OpenError& error) {
                        platform::file_error_text(error.cause));
   }
   if (error.kind == OpenError::Kind::key) {
-    return fmt::format("Der Schlüssel der Datenbank {} ist nicht zu bekommen. {}", file,
-                       error.key ? describe(*error.key) : std::string());
+    const std::string why = fmt::format("Der Schlüssel der Datenbank {} ist nicht zu bekommen. {}",
+                                        file, error.key ? describe(*error.key) : std::string());
+    return key_lost(error) ? why + " " + way_back(error.file) : why;
   }
   if (error.kind == OpenError::Kind::not_a_file) {
     return not_a_file_text(error);
@@ -352,7 +362,8 @@ std::expected<void, OpenError> refuse_unusable_file(const std::filesystem::path&
 std::expected<std::shared_ptr<Pool>, OpenError> open_database(platform::SecretStore& store,
                                                               const std::filesystem::path& data_dir,
                                                               const StartLock&,
-                                                              PoolSettings settings) {
+                                                              PoolSettings settings,
+                                                              const UpgradeObserver& observer) {
   std::error_code ec;
   std::filesystem::create_directories(data_dir, ec);
   if (ec) {
@@ -380,7 +391,7 @@ std::expected<std::shared_ptr<Pool>, OpenError> open_database(platform::SecretSt
     if (!connection) {
       return std::unexpected(database_failure(file, connection.error().message));
     }
-    if (auto migrated = run_migrations(connection->get()); !migrated) {
+    if (auto migrated = run_migrations(connection->get(), observer); !migrated) {
       return std::unexpected(database_failure(file, migrated.error().message));
     }
   }

@@ -14,6 +14,7 @@
 #include "db/encryption.hpp"
 #include "db/pool.hpp"
 #include "db/start_lock.hpp"
+#include "db/upgrade_progress.hpp"
 #include "platform/secret_store.hpp"
 
 namespace mirevast::db {
@@ -66,7 +67,8 @@ struct OpenError {
 };
 
 // The German text the start-up shows; it names the file. Never with the key in it. A file that
-// cannot be used as it is names the newest backup and how to begin afresh as well.
+// cannot be used as it is, and one whose key the keyring no longer holds, names the newest backup
+// and how to begin afresh as well.
 std::string describe(const OpenError& error);
 
 // The same in English for the log.
@@ -84,9 +86,11 @@ std::expected<void, OpenError> refuse_unusable_file(const std::filesystem::path&
 
 // `held`: the start's lock, so that two starts at once make one key and one database. A hot
 // journal beside an encrypted file is played only when it is the file's own (beside_database.hpp).
+// The observer hears how far the migrations are.
 std::expected<std::shared_ptr<Pool>, OpenError> open_database(platform::SecretStore& store,
                                                               const std::filesystem::path& data_dir,
                                                               const StartLock& held,
-                                                              PoolSettings settings = {});
+                                                              PoolSettings settings = {},
+                                                              const UpgradeObserver& observer = {});
 
 }  // namespace mirevast::db

@@ -1,5 +1,7 @@
 #include "db/search_forms.hpp"
 
+#include <algorithm>
+
 #include "base/german_stem.hpp"
 #include "base/json.hpp"
 #include "base/try.hpp"
@@ -33,7 +35,15 @@ std::expected<std::vector<FormRow>, DbError> form_rows(Statement& stmt, std::str
   });
 }
 
-std::expected<void, DbError> stem_owed_batch(sqlite3* db, bool& more) {
+std::expected<std::int64_t, DbError> owed_tokens(sqlite3* db) {
+  MIREVAST_TRY(auto count, Statement::prepare(db,
+                                              "SELECT count(*) FROM source_search_forms WHERE "
+                                              "stem IS NULL"));
+  MIREVAST_TRY(const bool row, count.step());
+  return row ? count.column_int64(0) : 0;
+}
+
+std::expected<void, DbError> stem_owed_batch(sqlite3* db, std::int64_t& formed, bool& more) {
   MIREVAST_TRY(auto owed, Statement::prepare(db,
                                              "SELECT token FROM source_search_forms WHERE stem "
                                              "IS NULL LIMIT ?"));
@@ -45,7 +55,8 @@ std::expected<void, DbError> stem_owed_batch(sqlite3* db, bool& more) {
     MIREVAST_TRY(writer.note(token));
   }
   MIREVAST_TRY(writer.finish());
-  more = static_cast<std::int64_t>(tokens.size()) == kOwedBatch;
+  formed = static_cast<std::int64_t>(tokens.size());
+  more = formed == kOwedBatch;
   return {};
 }
 
@@ -113,9 +124,22 @@ std::expected<void, DbError> SearchFormWriter::finish() {
   return {};
 }
 
-std::expected<void, DbError> stem_owed_search_forms(sqlite3* db) {
+std::expected<void, DbError> stem_owed_search_forms(sqlite3* db, const UpgradeObserver& observer) {
+  UpgradeProgress progress{.step = UpgradeProgress::Step::forming_search_words};
+  if (observer) {
+    MIREVAST_TRY(progress.total, owed_tokens(db));
+    if (progress.total == 0) {
+      return {};
+    }
+    observer(progress);
+  }
   for (bool more = true; more;) {
-    MIREVAST_TRY(in_immediate_transaction(db, [&] { return stem_owed_batch(db, more); }));
+    std::int64_t formed = 0;
+    MIREVAST_TRY(in_immediate_transaction(db, [&] { return stem_owed_batch(db, formed, more); }));
+    if (observer) {
+      progress.done = std::min(progress.total, progress.done + formed);
+      observer(progress);
+    }
   }
   return {};
 }

@@ -17,6 +17,7 @@
 
 #include "db/db_error.hpp"
 #include "db/statement.hpp"
+#include "db/upgrade_progress.hpp"
 
 namespace mirevast::db {
 
@@ -49,8 +50,9 @@ class SearchFormWriter {
   std::vector<std::int64_t> forgotten_;
 };
 
-// Works out the forms of the listed tokens that have none yet.
-std::expected<void, DbError> stem_owed_search_forms(sqlite3* db);
+// Works out the forms of the listed tokens that have none yet, telling the observer how far.
+std::expected<void, DbError> stem_owed_search_forms(sqlite3* db,
+                                                    const UpgradeObserver& observer = {});
 
 // One token of the account with its stem and the account's rows that hold it, as last counted.
 struct FormRow {

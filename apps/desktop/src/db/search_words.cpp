@@ -1,5 +1,6 @@
 #include "db/search_words.hpp"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -84,11 +85,12 @@ std::expected<void, DbError> write_changes(sqlite3* db, const Changes& changes) 
   return forms.finish();
 }
 
-// One pass: a batch of queued rows counted and taken off the queue; false when none was queued.
-std::expected<bool, DbError> count_next_batch(sqlite3* db, const IndexTokenizer& tokenizer) {
+// One pass: a batch of queued rows counted and taken off the queue; none when none was queued,
+// else how many.
+std::expected<std::size_t, DbError> count_next_batch(sqlite3* db, const IndexTokenizer& tokenizer) {
   MIREVAST_TRY(const auto batch, next_due(db));
   if (batch.empty()) {
-    return false;
+    return 0;
   }
   Changes changes;
   for (const DueRow& row : batch) {
@@ -98,27 +100,44 @@ std::expected<bool, DbError> count_next_batch(sqlite3* db, const IndexTokenizer&
   MIREVAST_TRY(auto done,
                Statement::prepare(db, "DELETE FROM source_search_words_due WHERE id <= ?"));
   MIREVAST_TRY(done.bind_int64(1, batch.back().id).run());
-  return true;
+  return batch.size();
 }
 
 std::expected<void, DbError> count_queue(sqlite3* db, const IndexTokenizer& tokenizer) {
   for (;;) {
-    MIREVAST_TRY(const bool counted, count_next_batch(db, tokenizer));
-    if (!counted) {
+    MIREVAST_TRY(const std::size_t counted, count_next_batch(db, tokenizer));
+    if (counted == 0) {
       return {};
     }
   }
 }
 
+std::expected<std::int64_t, DbError> queued_rows(sqlite3* db) {
+  MIREVAST_TRY(auto stmt, Statement::prepare(db, "SELECT count(*) FROM source_search_words_due"));
+  MIREVAST_TRY(const bool found, stmt.step());
+  return found ? stmt.column_int64(0) : 0;
+}
+
 // A batch per transaction: a long text's tens of thousands of rows hold the database's write
 // lock for one batch at a time, not for all of them, so another writer waits seconds, not
 // until it gives up.
-std::expected<void, DbError> count_queue_in_batches(sqlite3* db, const IndexTokenizer& tokenizer) {
-  for (bool counted = true; counted;) {
+std::expected<void, DbError> count_queue_in_batches(sqlite3* db, const IndexTokenizer& tokenizer,
+                                                    const UpgradeObserver& observer) {
+  UpgradeProgress progress{.step = UpgradeProgress::Step::counting_search_words};
+  if (observer) {
+    MIREVAST_TRY(progress.total, queued_rows(db));
+    observer(progress);
+  }
+  for (std::size_t counted = 1; counted > 0;) {
     MIREVAST_TRY(in_immediate_transaction(db, [&]() -> std::expected<void, DbError> {
       MIREVAST_TRY(counted, count_next_batch(db, tokenizer));
       return {};
     }));
+    if (observer && counted > 0) {
+      // Rows queued meanwhile are counted too, beyond the total told at the outset.
+      progress.done = std::min(progress.total, progress.done + static_cast<std::int64_t>(counted));
+      observer(progress);
+    }
   }
   return {};
 }
@@ -137,7 +156,7 @@ std::expected<std::int64_t, DbError> single_count(sqlite3* db, std::string_view 
 
 }  // namespace
 
-std::expected<void, DbError> count_due_search_words(sqlite3* db) {
+std::expected<void, DbError> count_due_search_words(sqlite3* db, const UpgradeObserver& observer) {
   MIREVAST_TRY(const bool counted, search_words_counted(db));
   if (counted) {
     return {};
@@ -146,7 +165,7 @@ std::expected<void, DbError> count_due_search_words(sqlite3* db) {
   if (sqlite3_get_autocommit(db) == 0) {
     return count_queue(db, tokenizer);  // part of the caller's transaction
   }
-  return count_queue_in_batches(db, tokenizer);
+  return count_queue_in_batches(db, tokenizer, observer);
 }
 
 std::expected<bool, DbError> search_words_counted(sqlite3* db) {

@@ -16,12 +16,15 @@
 #include <vector>
 
 #include "db/db_error.hpp"
+#include "db/upgrade_progress.hpp"
 
 namespace mirevast::db {
 
 // Counts the queued rows; nothing when none is queued. Inside the caller's transaction when it
-// holds one, else in a transaction per batch of rows.
-std::expected<void, DbError> count_due_search_words(sqlite3* db);
+// holds one, else in a transaction per batch of rows, telling the observer how many of the rows
+// queued at the outset are counted after each batch (an upgrade queues the whole index).
+std::expected<void, DbError> count_due_search_words(sqlite3* db,
+                                                    const UpgradeObserver& observer = {});
 
 // Whether the counts are current: no row waits in the queue.
 std::expected<bool, DbError> search_words_counted(sqlite3* db);

@@ -30,10 +30,17 @@ std::optional<std::string_view> keyring_state_text(KeyringState state) {
       return kCredentialUnreachableText;
     case KeyringState::locked:
       return kCredentialLockedText;
+    case KeyringState::declined:
+      return kCredentialDeclinedText;
     case KeyringState::waiting_for_unlock:
       return kCredentialWaitingText;
   }
   return std::nullopt;
+}
+
+Json keyring_state_json(KeyringState state) {
+  return Json{{"state", keyring_state_name(state)},
+              {"message", or_null(keyring_state_text(state))}};
 }
 
 }  // namespace mirevast::platform

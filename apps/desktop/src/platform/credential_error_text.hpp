@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/json.hpp"
 #include "platform/secret_store.hpp"
 
 namespace mirevast::platform {
@@ -32,6 +33,10 @@ inline constexpr std::string_view kCredentialWaitingText =
     "Der Schlüsselbund (Secret Service) ist gesperrt: Mirevast hat ihn gebeten, sich zu "
     "entsperren, und wartet bis zu 2 Minuten darauf. Entsperre ihn im Dialog, den dein "
     "Schlüsselbund dazu zeigt; danach geht es weiter.";
+// After the user declined the unlock: nothing asks again until they do.
+inline constexpr std::string_view kCredentialDeclinedText =
+    "Der Schlüsselbund (Secret Service) bleibt gesperrt: Das Entsperren wurde abgebrochen. "
+    "Mirevast fragt erst wieder danach, wenn du etwas tust, das einen Schlüssel braucht.";
 // A name or secret beyond the store's limits; the store was reachable, so the access text would
 // mislead.
 inline constexpr std::string_view kCredentialTooLongText =
@@ -42,5 +47,8 @@ std::string_view credential_error_text(CredentialStoreError::Kind kind);
 
 // What the keyring's state means for the user; none while it answers.
 std::optional<std::string_view> keyring_state_text(KeyringState state);
+
+// The state as every page and a call read it: {"state": its name, "message": its text or null}.
+Json keyring_state_json(KeyringState state);
 
 }  // namespace mirevast::platform

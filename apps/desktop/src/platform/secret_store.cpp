@@ -69,12 +69,37 @@ std::string describe(const CredentialStoreError& error) {
   return fmt::format("{}: {}", kind_text(error.kind), error.description);
 }
 
+std::string_view keyring_state_name(KeyringState state) {
+  switch (state) {
+    case KeyringState::usable:
+      return "usable";
+    case KeyringState::unreachable:
+      return "unreachable";
+    case KeyringState::locked:
+      return "locked";
+    case KeyringState::declined:
+      return "declined";
+    case KeyringState::waiting_for_unlock:
+      return "waiting";
+  }
+  return "usable";
+}
+
 void SecretStore::observe_state(KeyringStateObserver observer) {
   observer_ = std::move(observer);
 }
 
 void SecretStore::tell_waiting_for_unlock() {
   tell(KeyringState::waiting_for_unlock, true);
+}
+
+void SecretStore::tell_seen(KeyringState state) {
+  tell(state, false);
+}
+
+KeyringState SecretStore::keyring_state() {
+  std::lock_guard lock(state_mutex_);
+  return state_;
 }
 
 void SecretStore::tell(KeyringState state, bool again) {
@@ -91,15 +116,16 @@ void SecretStore::tell(KeyringState state, bool again) {
 }
 
 // The keyring's state as the operation found it; a refused name or secret says nothing of it.
+// An answer does not prove the keyring open while an unlock is awaited or declined: an entry that
+// is not there is found missing in a locked keyring too.
 template <typename T>
 StoreResult<T> SecretStore::noted(StoreResult<T> result) {
   using Kind = CredentialStoreError::Kind;
-  if (result) {
-    tell(KeyringState::usable, false);
-  } else if (result.error().kind == Kind::unavailable) {
+  if (!result && result.error().kind == Kind::unavailable) {
     tell(KeyringState::unreachable, false);
-  } else if (result.error().kind == Kind::no_access) {
-    tell(KeyringState::locked, false);
+  } else if (result || result.error().kind == Kind::no_access) {
+    const auto held = held_state();
+    tell(held.value_or(result ? KeyringState::usable : KeyringState::locked), false);
   }
   return result;
 }
@@ -124,6 +150,10 @@ StoreResult<void> SecretStore::remove(std::string_view entry) {
     return checked;
   }
   return noted(erase_entry(entry));
+}
+
+StoreResult<void> SecretStore::unlock() {
+  return noted(unlock_store());
 }
 
 }  // namespace mirevast::platform

@@ -42,6 +42,7 @@ constexpr auto kAskAgain = std::chrono::milliseconds(50);
 constexpr auto kAnswerWait = std::chrono::seconds(5);
 constexpr std::size_t kLongestAnswer = 4096;
 constexpr std::string_view kServe = "serve ";
+constexpr std::string_view kStarting = "starting ";
 // Beside the lock, in the data folder: "<pid> <pid namespace> <network namespace>".
 constexpr std::string_view kHolderRecordName = "kelmaro.running";
 constexpr std::string_view kWaitVariable = "MIREVAST_HAND_OVER_WAIT_S";
@@ -133,7 +134,7 @@ std::string answer_line(const RunningProgram& program) {
     case RunningProgram::Kind::starting:
       break;
   }
-  return "starting\n";
+  return program.doing.empty() ? "starting\n" : std::string(kStarting) + program.doing + "\n";
 }
 
 // Anything but the three other answers counts as a holder still starting.
@@ -146,6 +147,9 @@ RunningProgram read_answer(std::string_view line) {
   }
   if (line == "call") {
     return {RunningProgram::Kind::call, {}};
+  }
+  if (line.starts_with(kStarting)) {
+    return {RunningProgram::Kind::starting, {}, std::string(line.substr(kStarting.size()))};
   }
   return {};
 }
@@ -250,6 +254,16 @@ std::string no_hand_over_text(LastSeen seen, const std::optional<HolderRecord>& 
          " Sekunden nicht fertig geworden. Beende ihn und starte Mirevast erneut.";
 }
 
+// Said once on standard error, where a served page's address on standard output stays the first
+// line: the holder is on its way up with long work, which this start waits for.
+void tell_waiting_for(const RunningProgram& holder) {
+  std::fprintf(stderr,
+               "Mirevast startet auf diesem Profil schon und ist noch nicht fertig: %s Dieser "
+               "Start wartet darauf.\n",
+               holder.doing.c_str());
+  std::fflush(stderr);
+}
+
 // A holder this start cannot reach: its socket is in a network namespace of its own.
 std::string elsewhere_text(const HolderRecord& holder) {
   const std::string process = holder.pid_is_ours() ? "Prozess " + std::to_string(holder.pid)
@@ -295,6 +309,12 @@ ProfileClaim::~ProfileClaim() {
 void ProfileClaim::answer_with(std::function<RunningProgram()> answer) {
   const std::lock_guard held(answer_lock_);
   answer_ = std::move(answer);
+}
+
+void ProfileClaim::answer_starting(std::string doing) {
+  answer_with([doing = std::move(doing)] {
+    return RunningProgram{RunningProgram::Kind::starting, {}, doing};
+  });
 }
 
 RunningProgram ProfileClaim::current_answer() {
@@ -382,6 +402,7 @@ std::expected<ClaimOutcome, std::string> claim_profile(const fs::path& data_dir)
   const auto wait = hand_over_wait();
   const auto started = InstanceClock::now();
   LastSeen seen = LastSeen::nothing;
+  bool told_doing = false;
   for (;;) {
     auto bound = bind_name(name);
     if (!bound) {
@@ -412,6 +433,10 @@ std::expected<ClaimOutcome, std::string> claim_profile(const fs::path& data_dir)
       seen = !*holder                                        ? LastSeen::unanswered
              : (*holder)->kind == RunningProgram::Kind::call ? LastSeen::call
                                                              : LastSeen::starting;
+      if (*holder && !(*holder)->doing.empty() && !told_doing) {
+        told_doing = true;
+        tell_waiting_for(**holder);
+      }
     }
     const auto waited =
         std::chrono::duration_cast<std::chrono::milliseconds>(InstanceClock::now() - started);

@@ -35,6 +35,7 @@ struct RunningProgram {
   };
   Kind kind = Kind::starting;
   std::string address;  // of serve: the page's address with its token
+  std::string doing{};  // of starting: the long work under way (an upgrade), one line of German
 };
 
 // The profile held by this process until the value goes. It answers "starting" until
@@ -51,6 +52,8 @@ class ProfileClaim {
   // Each second start is answered with what `answer` returns, called on the claim's own thread:
   // a window brings itself forward through its main loop from there.
   void answer_with(std::function<RunningProgram()> answer);
+  // While the program is on its way up: second starts are told the long work under way.
+  void answer_starting(std::string doing);
 
  private:
   void answer_callers();

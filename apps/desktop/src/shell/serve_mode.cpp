@@ -43,6 +43,8 @@ constexpr std::string_view kTarget = "mirevast::shell::serve_mode";
 constexpr const char* kJson = "application/json";
 // How often a worker waiting for a command's answer looks whether its caller is still there.
 constexpr auto kCallerWatch = std::chrono::milliseconds(200);
+// A line of the start's long work on standard error no more often than this.
+constexpr auto kBetweenUpgradeLines = std::chrono::seconds(5);
 // How long an upload waits for a place before it is turned away; its body is read only after,
 // within the worker's time for one request.
 constexpr auto kUploadWait = std::chrono::seconds(10);
@@ -453,6 +455,21 @@ std::expected<Listening, std::string> listen_on(std::optional<std::uint16_t> ask
   return listening;
 }
 
+// Long work at the start (an upgrade of the database) goes to a second start that waits, and
+// now and then to standard error, where no page shows it yet.
+app::StartupTold upgrade_told(ProfileClaim& profile) {
+  auto last_printed = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+  return [&profile, last_printed](const std::string& text) {
+    profile.answer_starting(text);
+    const auto now = std::chrono::steady_clock::now();
+    if (!*last_printed || now - **last_printed >= kBetweenUpgradeLines) {
+      *last_printed = now;
+      std::fprintf(stderr, "%s\n", text.c_str());
+      std::fflush(stderr);
+    }
+  };
+}
+
 }  // namespace
 
 int run_serve_mode(std::optional<std::uint16_t> port, const app::PlatformFactory& platform) {
@@ -462,7 +479,7 @@ int run_serve_mode(std::optional<std::uint16_t> port, const app::PlatformFactory
   }
   ProfileClaim& profile = *std::get<std::unique_ptr<ProfileClaim>>(claimed);
   EventHub hub;
-  auto app = app::setup_app(std::make_shared<HubEvents>(hub), platform);
+  auto app = app::setup_app(std::make_shared<HubEvents>(hub), platform, upgrade_told(profile));
   if (!app) {
     app::report_startup_failure(app.error());
     return 1;

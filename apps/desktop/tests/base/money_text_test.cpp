@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 namespace mirevast::base {
 namespace {
@@ -54,6 +55,17 @@ TEST(MoneyText, TheSameAmountsUngroupedAndForMachines) {
     EXPECT_EQ(format_money_amount(c.amount), c.german) << c.machine;
     EXPECT_EQ(format_money_amount(c.amount, Grouping::none), c.ungrouped) << c.machine;
     EXPECT_EQ(machine_money_amount(c.amount), c.machine);
+  }
+}
+
+TEST(MoneyText, CountsAreGroupedByThousands) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, "0"},          {999, "999"},
+      {1000, "1.000"},   {100'000, "100.000"},
+      {-1234, "-1.234"}, {std::numeric_limits<std::int64_t>::min(), "-9.223.372.036.854.775.808"},
+  };
+  for (const auto& [count, text] : cases) {
+    EXPECT_EQ(format_count(count), text);
   }
 }
 

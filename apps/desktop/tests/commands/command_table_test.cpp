@@ -38,7 +38,7 @@ const GoldenCommand* find_golden(std::string_view name) {
 }
 
 TEST(CommandTable, GoldenListIsWellFormed) {
-  EXPECT_EQ(std::size(kGolden), 371u);
+  EXPECT_EQ(std::size(kGolden), 373u);
   std::set<std::string_view> names;
   std::size_t sync = 0;
   std::size_t no_data = 0;
@@ -49,7 +49,7 @@ TEST(CommandTable, GoldenListIsWellFormed) {
     sync += g.kind == Kind::sync;
     no_data += g.kind == Kind::async_no_data;
   }
-  EXPECT_EQ(sync, 17u);
+  EXPECT_EQ(sync, 18u);
   EXPECT_EQ(no_data, 10u);
 }
 

@@ -1,9 +1,11 @@
 // The Secret Service store on a keyring daemon of the test's own whose login collection is
 // locked, with the desktop's real unlock prompt on a display of the test's own: the store asks
 // for the unlock, says within a second that it waits, and goes on once the user unlocks; a
-// declined prompt is told at once, an unanswered one at the end of the wait, and stays for the
-// user; callers meeting the lock at once share one prompt. A keyring service that went away and
-// came back is used again by the same store.
+// declined prompt is told at once and is the user's answer, no prompt following until the user
+// asks again; an unanswered one is told at the end of the wait, and stays for the user; callers
+// meeting the lock at once share one prompt; an unlock made elsewhere ends the wait at once, and
+// another entry read meanwhile does not make the wait look over. A keyring service that went away
+// and came back is used again by the same store, and its return is told without an operation.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -96,8 +98,9 @@ class KeyringUnlockTest : public ::testing::Test {
 
   std::optional<testing::XDesktop> desktop_;
   std::optional<PrivateKeyring> keyring_;
-  std::optional<LibsecretSecretStore> store_;
+  // Before the store, which tells it from its own threads until it goes.
   StatesHeard heard_;
+  std::optional<LibsecretSecretStore> store_;
 };
 
 TEST_F(KeyringUnlockTest, TheStoreSaysItWaitsForTheUnlockAndGoesOnOnceTheUserUnlocks) {
@@ -121,7 +124,7 @@ TEST_F(KeyringUnlockTest, TheStoreSaysItWaitsForTheUnlockAndGoesOnOnceTheUserUnl
   EXPECT_FALSE(keyring_->locked());
 }
 
-TEST_F(KeyringUnlockTest, ADeclinedOrUnansweredPromptIsToldAsLockedNotWaitedFor) {
+TEST_F(KeyringUnlockTest, ADeclinedPromptIsTheAnswerUntilTheUserAsksAgain) {
   store_with_wait(3s);
   auto declined = read_later();
   ASSERT_TRUE(keyring_->decline_prompt());
@@ -129,10 +132,24 @@ TEST_F(KeyringUnlockTest, ADeclinedOrUnansweredPromptIsToldAsLockedNotWaitedFor)
   const auto refused = declined.get();
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error().kind, ErrorKind::no_access) << describe(refused.error());
-  EXPECT_EQ(heard_.last(), KeyringState::locked);
+  EXPECT_EQ(heard_.last(), KeyringState::declined);
+  ASSERT_TRUE(keyring_->prompt_gone(5));
 
-  // Nobody answers: the wait ends at its limit. The prompt stays for the user, whose answer
-  // later unlocks the keyring for the next read, without another prompt.
+  // Reads that meet the lock now are refused at once, and no prompt follows.
+  for (int i = 0; i < 3; ++i) {
+    const auto asked = TestClock::now();
+    const auto again = store_->get(kEntry);
+    EXPECT_LT(TestClock::now() - asked, 1s);
+    ASSERT_FALSE(again.has_value());
+    EXPECT_EQ(again.error().kind, ErrorKind::no_access);
+  }
+  EXPECT_FALSE(keyring_->prompt_shown(3)) << "a prompt followed the decline";
+  EXPECT_EQ(heard_.last(), KeyringState::declined);
+
+  // The user asks again: the prompt comes; nobody answers, and the wait ends at its limit. The
+  // prompt stays for the user, whose answer later unlocks the keyring for the next read,
+  // without another prompt.
+  store_->user_asks_for_unlock();
   const auto asked = TestClock::now();
   auto unanswered = read_later();
   ASSERT_TRUE(keyring_->prompt_shown(10));
@@ -149,6 +166,54 @@ TEST_F(KeyringUnlockTest, ADeclinedOrUnansweredPromptIsToldAsLockedNotWaitedFor)
   const auto got = later.get();
   ASSERT_TRUE(got.has_value() && got->has_value());
   EXPECT_EQ((*got)->view(), kSecret);
+}
+
+// The notice's "Entsperren" after a decline asks at once.
+TEST_F(KeyringUnlockTest, AnUnlockAskedForAfterADeclineShowsThePromptAgain) {
+  store_with_wait(LibsecretSecretStore::kLongestUnlockWait);
+  auto declined = read_later();
+  ASSERT_TRUE(keyring_->decline_prompt());
+  ASSERT_EQ(declined.wait_for(5s), std::future_status::ready);
+  ASSERT_TRUE(keyring_->prompt_gone(5));
+  auto unlocked = std::async(std::launch::async, [this] { return store_->unlock(); });
+  ASSERT_TRUE(keyring_->unlock_in_prompt()) << "no prompt came";
+  ASSERT_EQ(unlocked.wait_for(10s), std::future_status::ready);
+  const auto answer = unlocked.get();
+  EXPECT_TRUE(answer.has_value()) << describe(answer.error());
+  EXPECT_EQ(heard_.last(), KeyringState::usable);
+  const auto got = store_->get(kEntry);
+  ASSERT_TRUE(got.has_value() && got->has_value());
+}
+
+TEST_F(KeyringUnlockTest, AnUnlockMadeElsewhereEndsTheWaitAtOnce) {
+  store_with_wait(LibsecretSecretStore::kLongestUnlockWait);
+  auto read = read_later();
+  ASSERT_TRUE(keyring_->prompt_shown(10)) << "the keyring showed no unlock prompt";
+  // An entry that is not there is found missing in a locked keyring too: no sign of an unlock.
+  const auto missing = store_->get("anthropic_api_key");
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_FALSE(missing->has_value());
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(heard_.last(), KeyringState::waiting_for_unlock);
+
+  const auto unlocked_at = TestClock::now();
+  keyring_->unlock_elsewhere();
+  ASSERT_EQ(read.wait_for(1s), std::future_status::ready) << "the wait went on";
+  EXPECT_LT(TestClock::now() - unlocked_at, 1s);
+  const auto got = read.get();
+  ASSERT_TRUE(got.has_value()) << describe(got.error());
+  ASSERT_TRUE(got->has_value());
+  EXPECT_EQ((*got)->view(), kSecret);
+  EXPECT_EQ(heard_.last(), KeyringState::usable);
+
+  // The prompt no wait needs any more stays (gnome-keyring ends itself when a prompt it shows is
+  // dismissed); closed by the user, it changes nothing.
+  ASSERT_TRUE(keyring_->decline_prompt());
+  ASSERT_TRUE(keyring_->prompt_gone(5));
+  EXPECT_EQ(heard_.last(), KeyringState::usable);
+  const auto after = store_->get(kEntry);
+  ASSERT_TRUE(after.has_value() && after->has_value());
+  EXPECT_FALSE(keyring_->locked());
 }
 
 TEST_F(KeyringUnlockTest, CallersThatMeetTheLockAtOnceShareOnePrompt) {
@@ -177,7 +242,13 @@ TEST_F(KeyringUnlockTest, AKeyringServiceThatComesBackIsUsedAgainByTheSameStore)
   EXPECT_EQ(away.error().kind, ErrorKind::unavailable);
   EXPECT_EQ(heard_.last(), KeyringState::unreachable);
 
+  // Back, it is told without an operation.
   keyring_->start();
+  const auto until = TestClock::now() + 2s;
+  while (heard_.last() != KeyringState::usable && TestClock::now() < until) {
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(heard_.last(), KeyringState::usable) << "the keyring's return was not told";
   const auto back = store.get(kEntry);
   ASSERT_TRUE(back.has_value()) << describe(back.error());
   ASSERT_TRUE(back->has_value());

@@ -29,7 +29,7 @@ TEST(EmbeddedFiles, EntryDocumentHasNoInlineScript) {
   ASSERT_TRUE(index);
   EXPECT_NE(index->find("<html lang=\"de\">"), std::string::npos);
   EXPECT_NE(index->find("<title>Mirevast</title>"), std::string::npos);
-  EXPECT_NE(index->find("<div id=\"root\"></div>"), std::string::npos);
+  EXPECT_NE(index->find("<div id=\"root\">"), std::string::npos);  // the starting frame inside
   EXPECT_NE(index->find("<script type=\"module\" crossorigin src=\"/assets/index-"),
             std::string::npos);
   EXPECT_EQ(index->find("<script>"), std::string::npos);

@@ -46,6 +46,27 @@ std::string sha256(const std::string& bytes) {
   return std::string(reinterpret_cast<char*>(digest), sizeof digest);
 }
 
+// A backup the program wrote of the profile's database, which the start's refusals then name.
+std::filesystem::path write_backup(const TempProfile& profile) {
+  const auto backup = profile.root() / "Sicherung.mrvsbak";
+  EXPECT_EQ(run_program(profile,
+                        {"call", "create_backup",
+                         Json{{"passphrase", "lang-genug"}, {"destPath", backup.string()}}.dump()})
+                .exit_code,
+            0);
+  return backup;
+}
+
+// A refusal that names the newest backup and how to begin afresh.
+void expect_way_back(const std::string& refusal, const std::filesystem::path& backup,
+                     const std::filesystem::path& file) {
+  EXPECT_NE(refusal.find("Die neueste Sicherung ist " + backup.string() + " vom "),
+            std::string::npos)
+      << refusal;
+  EXPECT_NE(refusal.find("Um neu zu beginnen, verschiebe " + file.string()), std::string::npos)
+      << refusal;
+}
+
 // The first column of the first row, or "" when the statement fails.
 std::string first_text(sqlite3* db, const char* sql) {
   sqlite3_stmt* statement = nullptr;
@@ -132,17 +153,40 @@ TEST_F(FirstStartTest, WrongStoredKeyIsRefusedInGermanAndLeavesTheFileAlone) {
   EXPECT_EQ(logs.find(std::string(64, 'e')), std::string::npos);
 }
 
+// A keyring that answers without the database's key (made anew, or the data folder moved to
+// another computer): the start names the newest backup and the way to begin afresh, and makes no
+// key over the database.
+TEST_F(FirstStartTest, AMissingKeyNamesTheNewestBackup) {
+  const auto file = profile.data_dir() / "kelmaro.db";
+  const auto backup = write_backup(profile);
+  const std::string before = sha256(file_bytes(file));
+  ASSERT_EQ(
+      std::system(("secret-tool clear service '" + scope + "' entry db_encryption_key").c_str()),
+      0);
+  for (int start = 0; start < 2; ++start) {  // and again: no key was made meanwhile
+    const ProgramResult refused = run_program_keeping_stderr(profile, {"call", "get_runtime_mode"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_TRUE(
+        refused.err.starts_with("Mirevast konnte nicht starten: Der Schlüssel der Datenbank " +
+                                file.string() + " ist nicht zu bekommen."))
+        << refused.err;
+    EXPECT_NE(refused.err.find("fehlt auf diesem Gerät"), std::string::npos) << refused.err;
+    expect_way_back(refused.err, backup, file);
+    EXPECT_EQ(lookup_key(), "");
+    EXPECT_EQ(sha256(file_bytes(file)), before);
+  }
+  // Moved aside, the file gives way to a new database under a new key.
+  std::filesystem::rename(file, profile.root() / "kelmaro.db.alt");
+  EXPECT_EQ(run_program(profile, {"call", "get_runtime_mode"}).exit_code, 0);
+  EXPECT_TRUE(std::regex_match(lookup_key(), std::regex("[0-9a-f]{64}\n?")));
+}
+
 // A database file that is there but holds nothing, or is another program's plain database, is
 // never taken for a first start: the start is refused with the newest backup and the way to
 // begin afresh, and the file stays as it was, to the byte.
 TEST_F(FirstStartTest, AnEmptyOrForeignDatabaseFileIsRefusedAndLeftAsItIs) {
   const auto file = profile.data_dir() / "kelmaro.db";
-  const auto backup = profile.root() / "Sicherung.mrvsbak";
-  ASSERT_EQ(run_program(profile,
-                        {"call", "create_backup",
-                         Json{{"passphrase", "lang-genug"}, {"destPath", backup.string()}}.dump()})
-                .exit_code,
-            0);
+  const auto backup = write_backup(profile);
   const struct {
     const char* name;
     std::function<void()> leave;
@@ -168,12 +212,7 @@ TEST_F(FirstStartTest, AnEmptyOrForeignDatabaseFileIsRefusedAndLeftAsItIs) {
       EXPECT_EQ(refused.out, "") << c.name;
       EXPECT_TRUE(refused.err.starts_with("Mirevast konnte nicht starten: " + c.refusal))
           << refused.err;
-      EXPECT_NE(refused.err.find("Die neueste Sicherung ist " + backup.string() + " vom "),
-                std::string::npos)
-          << refused.err;
-      EXPECT_NE(refused.err.find("Um neu zu beginnen, verschiebe " + file.string()),
-                std::string::npos)
-          << refused.err;
+      expect_way_back(refused.err, backup, file);
       EXPECT_EQ(file_bytes(file), before) << c.name;
     }
   }

@@ -3,8 +3,8 @@
 // "fehlt" only where the keyring answers and holds none, and no road says "Unerwarteter Fehler".
 // A locked keyring with the desktop's unlock prompt on a display of the test's own is asked to
 // unlock: the wait is told within seconds, to the page's event stream and to a call, and the
-// work goes on once the user unlocks. A keyring stopped and started again under a running
-// program is used again at the next command.
+// work goes on once the user unlocks, or at once when it is unlocked elsewhere. A keyring stopped
+// and started again under a running program is used again at the next command.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,6 +13,8 @@
 #include <chrono>
 #include <future>
 #include <optional>
+#include <thread>
+#include <utility>
 
 #include "base/json.hpp"
 #include "platform/credential_error_text.hpp"
@@ -191,6 +193,15 @@ class LockedKeyring : public ::testing::Test {
     keyring_->serve(profile_);
   }
 
+  // A key the page saved, in the keyring locked since.
+  void lock_over_a_key(const Page& page) {
+    ASSERT_EQ(
+        page.post("save_provider_api_key", {{"provider", "openai"}, {"apiKey", "sk-test-1234"}})
+            .first,
+        200);
+    keyring_->lock();
+  }
+
   std::optional<XDesktop> desktop_;
   std::optional<PrivateKeyring> keyring_;
   TempProfile profile_;
@@ -200,10 +211,7 @@ TEST_F(LockedKeyring, ARunningProgramSaysItWaitsForTheUnlockAndGoesOnOnceUnlocke
   ServeProcess server(profile_);
   wait_until_answering(server);
   const Page page(server);
-  ASSERT_EQ(page.post("save_provider_api_key", {{"provider", "openai"}, {"apiKey", "sk-test-1234"}})
-                .first,
-            200);
-  keyring_->lock();
+  lock_over_a_key(page);
 
   const auto asked = WaitClock::now();
   auto status = std::async(std::launch::async, [&] {
@@ -232,6 +240,53 @@ TEST_F(LockedKeyring, ARunningProgramSaysItWaitsForTheUnlockAndGoesOnOnceUnlocke
   EXPECT_EQ(refused, 400);
   EXPECT_EQ(error.value("code", ""), "keyring_unusable");
   expect_told_as(error.value("message", ""), platform::kCredentialLockedText);
+  ASSERT_TRUE(keyring_->prompt_gone(5));
+
+  // The decline holds for the reads a page makes by itself: answered at once, without a prompt.
+  const auto read_at = WaitClock::now();
+  const auto [read_code, read_key] = page.post("get_provider_status", {{"provider", "openai"}});
+  EXPECT_LT(WaitClock::now() - read_at, 1s);
+  EXPECT_EQ(read_code, 200);
+  EXPECT_EQ(read_key.value("keyringError", ""), platform::kCredentialLockedText) << read_key.dump();
+  EXPECT_FALSE(keyring_->prompt_shown(3)) << "a read brought a prompt after the decline";
+  // An action of the user's that needs a key asks again.
+  auto saved = std::async(std::launch::async, [&] {
+    return page.post("save_provider_api_key", {{"provider", "openai"}, {"apiKey", "sk-test-5678"}});
+  });
+  ASSERT_TRUE(keyring_->unlock_in_prompt()) << "the user's action brought no prompt";
+  ASSERT_EQ(saved.wait_for(20s), std::future_status::ready);
+  const auto [saved_code, saved_key] = saved.get();
+  EXPECT_EQ(saved_code, 200) << saved_key.dump();
+  EXPECT_EQ(saved_key.value("last4", ""), "5678");
+}
+
+// Unlocked through the Secret Service by another program while the program's own prompt shows.
+TEST_F(LockedKeyring, AnUnlockElsewhereEndsAWaitingCommandAndThePagesWaitWithinASecond) {
+  ServeProcess server(profile_);
+  wait_until_answering(server);
+  const Page page(server);
+  lock_over_a_key(page);
+  auto status = std::async(std::launch::async, [&] {
+    return page.post("get_provider_status", {{"provider", "openai"}});
+  });
+  ASSERT_TRUE(page.keyring_state("waiting", 5s).has_value()) << "the wait was not told";
+  ASSERT_TRUE(keyring_->prompt_shown(10));
+  // The page listens for the end of the wait before the unlock.
+  auto usable = std::async(std::launch::async, [&] {
+    const auto heard = page.keyring_state("usable", 10s);
+    return std::pair(heard.has_value(), WaitClock::now());
+  });
+  std::this_thread::sleep_for(500ms);
+
+  const auto unlocked_at = WaitClock::now();
+  keyring_->unlock_elsewhere();
+  ASSERT_EQ(status.wait_for(1s), std::future_status::ready) << "the command still waits";
+  const auto [code, key] = status.get();
+  EXPECT_EQ(code, 200);
+  EXPECT_EQ(key.value("configured", false), true) << key.dump();
+  const auto [heard, at] = usable.get();
+  ASSERT_TRUE(heard) << "the page was not told";
+  EXPECT_LT(at - unlocked_at, 1s);
 }
 
 // A call at the start meets the database's key in the locked keyring.

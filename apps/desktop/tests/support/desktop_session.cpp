@@ -24,6 +24,7 @@
 #include <httplib.h>
 
 #include "runtime/app_dirs.hpp"
+#include "runtime/identity.hpp"
 #include "shell/application_id.hpp"
 #include "support/child_process.hpp"
 #include "support/screen_picture.hpp"
@@ -197,6 +198,10 @@ bool DesktopSession::instance_running() const {
   }
   g_object_unref(bus);
   return owned != FALSE;
+}
+
+std::string DesktopSession::credential_service() const {
+  return std::string(runtime::kAppIdentifier) + "." + scope_;
 }
 
 std::vector<std::string> DesktopSession::environment() const {

@@ -47,6 +47,8 @@ class DesktopSession {
   // An entry ("NAME=value") added to the program's environment; before `open_window`.
   void add_environment(std::string entry) { extra_environment_.push_back(std::move(entry)); }
   const TempProfile& profile() const { return profile_; }
+  // The keyring's service name of the programs on this session's profile.
+  std::string credential_service() const;
   const std::string& display() const { return display_; }
   // The driver, whose descendants are the driven program and its web process; -1 without one.
   int driver_pid() const { return driver_pid_; }

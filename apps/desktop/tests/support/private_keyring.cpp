@@ -1,5 +1,6 @@
 #include "support/private_keyring.hpp"
 
+#include <gio/gio.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -125,22 +126,86 @@ void PrivateKeyring::serve(TempProfile& profile) const {
   profile.set_variable("DBUS_SESSION_BUS_ADDRESS", address_);
 }
 
-bool PrivateKeyring::locked() const {
-  return shell_output("gdbus call --address '" + address_ +
+bool login_collection_locked(const std::string& address) {
+  return shell_output("gdbus call --address '" + address +
                       "' --dest org.freedesktop.secrets --object-path "
                       "/org/freedesktop/secrets/collection/login --method "
                       "org.freedesktop.DBus.Properties.Get org.freedesktop.Secret.Collection "
                       "Locked") == "(<true>,)\n";
 }
 
-void PrivateKeyring::lock() const {
+void lock_login_collection(const std::string& address) {
   const std::string locked = shell_output(
-      "gdbus call --address '" + address_ +
+      "gdbus call --address '" + address +
       "' --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets --method "
       "org.freedesktop.Secret.Service.Lock \"['/org/freedesktop/secrets/collection/login']\"");
   if (locked.find("collection/login") == std::string::npos) {
     throw std::runtime_error("the collection was not locked: " + locked);
   }
+}
+
+// Through gnome-keyring's own interface for a password in hand, on one connection: a session of
+// the Secret Service belongs to the connection that opened it.
+void unlock_with_password(const std::string& address, std::string_view password) {
+  GError* error = nullptr;
+  GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+      address.c_str(),
+      GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, &error);
+  const auto fail = [&](const char* step) {
+    const std::string why = std::string(step) + ": " + (error ? error->message : "no answer");
+    g_clear_error(&error);
+    if (bus != nullptr) {
+      g_object_unref(bus);
+    }
+    throw std::runtime_error(why);
+  };
+  if (bus == nullptr) {
+    fail("connecting to the bus");
+  }
+  GVariant* opened = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.secrets", "/org/freedesktop/secrets", "org.freedesktop.Secret.Service",
+      "OpenSession", g_variant_new("(sv)", "plain", g_variant_new_string("")),
+      G_VARIANT_TYPE("(vo)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+  if (opened == nullptr) {
+    fail("opening a session");
+  }
+  GVariant* output = nullptr;
+  const gchar* session = nullptr;
+  g_variant_get(opened, "(v&o)", &output, &session);
+  GVariant* secret = g_variant_new(
+      "(o@ay@ays)", session, g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, "", 0, 1),
+      g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, password.data(), password.size(), 1),
+      "text/plain");
+  GVariant* unlocked = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.secrets", "/org/freedesktop/secrets",
+      "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface", "UnlockWithMasterPassword",
+      g_variant_new("(o@(oayays))", "/org/freedesktop/secrets/collection/login", secret), nullptr,
+      G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+  g_variant_unref(output);
+  g_variant_unref(opened);
+  if (unlocked == nullptr) {
+    fail("unlocking");
+  }
+  g_variant_unref(unlocked);
+  g_dbus_connection_close_sync(bus, nullptr, nullptr);
+  g_object_unref(bus);
+  if (login_collection_locked(address)) {
+    throw std::runtime_error("the collection stayed locked");
+  }
+}
+
+bool PrivateKeyring::locked() const {
+  return login_collection_locked(address_);
+}
+
+void PrivateKeyring::lock() const {
+  lock_login_collection(address_);
+}
+
+void PrivateKeyring::unlock_elsewhere() const {
+  unlock_with_password(address_, kPassword);
 }
 
 void PrivateKeyring::stop() {
@@ -151,6 +216,17 @@ bool PrivateKeyring::prompt_shown(int seconds) const {
   const auto until = KeyringClock::now() + std::chrono::seconds(seconds);
   while (!prompt_display_ || !window_area_of_class(*prompt_display_, kPrompterClass)) {
     if (!prompt_display_ || KeyringClock::now() >= until) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+bool PrivateKeyring::prompt_gone(int seconds) const {
+  const auto until = KeyringClock::now() + std::chrono::seconds(seconds);
+  while (prompt_display_ && window_area_of_class(*prompt_display_, kPrompterClass)) {
+    if (KeyringClock::now() >= until) {
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

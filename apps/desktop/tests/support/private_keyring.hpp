@@ -14,6 +14,13 @@
 
 namespace mirevast::testing {
 
+// Unlocks the default "login" collection of the keyring on the bus at `address` through the
+// Secret Service without a prompt, with the password, as another program (the desktop's keyring
+// manager) does; throws when it stays locked. Locks it, as the session's screen lock does.
+void unlock_with_password(const std::string& address, std::string_view password);
+void lock_login_collection(const std::string& address);
+bool login_collection_locked(const std::string& address);
+
 class PrivateKeyring {
  public:
   // The login collection's password (what a user types into the prompt).
@@ -32,13 +39,17 @@ class PrivateKeyring {
   // Locks the default collection, as the session's screen lock or a new login leaves it.
   void lock() const;
   bool locked() const;
+  // Unlocks it through the Secret Service without a prompt, with the password, as another
+  // program (the desktop's keyring manager) does; throws when it stays locked.
+  void unlock_elsewhere() const;
   // Ends the daemon; the bus stays, without anyone answering for the keyring.
   void stop();
   // Starts the daemon again on the same keyrings, unlocked, as a new login does.
   void start();
 
-  // Whether the unlock prompt shows on the display within `seconds`.
+  // Whether the unlock prompt shows on the display within `seconds`, and whether it has gone.
   bool prompt_shown(int seconds) const;
+  bool prompt_gone(int seconds) const;
   // Answers the prompt as the user would: the password and Enter, or Escape. False when no
   // prompt showed within seconds.
   bool unlock_in_prompt() const;

@@ -83,6 +83,19 @@ commands::Outcome delete_provider_api_key(commands::Call& call) {
   return status_of(target);
 }
 
+// What the keyring was last found to be, for a page opened after it was told.
+commands::Outcome get_keyring_state(commands::Call& call) {
+  MIREVAST_TRY(platform::SecretStore* const store, commands::secret_store(call));
+  return platform::keyring_state_json(store->keyring_state());
+}
+
+// The notice's "Entsperren": the unlock asked for at once, even after the user declined one.
+commands::Outcome unlock_keyring(commands::Call& call) {
+  MIREVAST_TRY(platform::SecretStore* const store, commands::secret_store(call));
+  MIREVAST_TRY(store->unlock());
+  return platform::keyring_state_json(store->keyring_state());
+}
+
 }  // namespace
 
 void register_provider_key_commands(commands::CommandRegistry& registry) {
@@ -93,6 +106,8 @@ void register_provider_key_commands(commands::CommandRegistry& registry) {
       {"save_provider_api_key", commands::Kind::async, kOwner, false, save_provider_api_key});
   registry.add(
       {"delete_provider_api_key", commands::Kind::async, kOwner, false, delete_provider_api_key});
+  registry.add({"get_keyring_state", commands::Kind::sync, kOwner, false, get_keyring_state});
+  registry.add({"unlock_keyring", commands::Kind::async, kOwner, false, unlock_keyring});
 }
 
 }  // namespace mirevast::settings

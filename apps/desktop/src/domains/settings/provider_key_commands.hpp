@@ -1,6 +1,7 @@
 #pragma once
 // The settings page's API keys: show whether one is stored (and its last four characters),
-// save one, delete one. The key itself never goes back to the front end.
+// save one, delete one. The key itself never goes back to the front end. Beside them, the keyring
+// they lie in: what it was last found to be, and its unlock asked for at the user's word.
 
 #include <array>
 #include <string_view>

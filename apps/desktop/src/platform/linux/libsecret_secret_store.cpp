@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <thread>
+#include <utility>
 
 #include "base/try.hpp"
 
@@ -92,24 +93,32 @@ void on_unlock_answered(GObject* source, GAsyncResult* result, gpointer data) {
   run.done = true;
 }
 
-StoreResult<void> answer_of(const UnlockRun& run) {
+CredentialStoreError declined_unlock() {
+  return {Kind::no_access, "the unlock of the keyring was declined"};
+}
+
+// The prompt's answer, and whether it was the user's no.
+struct UnlockAnswer {
+  StoreResult<void> result;
+  bool declined = false;
+};
+
+UnlockAnswer answer_of(const UnlockRun& run) {
   if (run.error != nullptr) {
-    return std::unexpected(CredentialStoreError{
+    return {std::unexpected(CredentialStoreError{
         kind_of(*run.error),
         fmt::format("unlocking the keyring failed: {} ({} {})", run.error->message,
-                    g_quark_to_string(run.error->domain), run.error->code)});
+                    g_quark_to_string(run.error->domain), run.error->code)})};
   }
   if (run.unlocked == 0) {
-    return std::unexpected(
-        CredentialStoreError{Kind::no_access, "the unlock of the keyring was declined"});
+    return {std::unexpected(declined_unlock()), true};
   }
   return {};
 }
 
 // The request and its prompt, to the answer, on a main loop of this thread's own. The prompt is
-// never dismissed from here: gnome-keyring 42 aborts when a prompt is dismissed while it shows,
-// and the user's keyring would be gone.
-StoreResult<void> run_unlock(SecretService* service, GList* objects) {
+// never dismissed from here (see the header).
+UnlockAnswer run_unlock(SecretService* service, GList* objects) {
   GMainContext* context = g_main_context_new();
   g_main_context_push_thread_default(context);
   UnlockRun run;
@@ -132,10 +141,16 @@ std::string wait_text(std::chrono::milliseconds wait) {
 struct LibsecretSecretStore::Unlocks {
   std::mutex mutex;
   std::condition_variable answered;
-  bool asked = false;         // a prompt is out
-  std::uint64_t answers = 0;  // prompts answered so far
+  bool prompt_out = false;  // a prompt is out, on the screen or waiting for it
+  // The keyring was unlocked elsewhere while the prompt was out: nobody waits for its answer.
+  bool superseded = false;
+  // The user's last answer was no, and nobody asked again since, nor was the keyring found open.
+  bool declined = false;
+  std::uint64_t answers = 0;  // answers so far: the prompts', and unlocks seen elsewhere
   StoreResult<void> last_answer;
   UnlockClock::time_point next_told;
+
+  bool awaited() const { return prompt_out && !superseded; }
 };
 
 LibsecretSecretStore::LibsecretSecretStore(std::string_view application,
@@ -158,16 +173,92 @@ const std::string& LibsecretSecretStore::service() {
 }
 
 StoreResult<std::optional<SecretText>> LibsecretSecretStore::read_entry(std::string_view entry) {
-  return on_a_fresh_connection_when_lost([&] { return read_once(entry); });
+  return watched(on_a_fresh_connection_when_lost([&] { return read_once(entry); }));
 }
 
 StoreResult<void> LibsecretSecretStore::write_entry(std::string_view entry,
                                                     const SecretText& secret) {
-  return on_a_fresh_connection_when_lost([&] { return write_once(entry, secret); });
+  return watched(on_a_fresh_connection_when_lost([&] { return write_once(entry, secret); }));
 }
 
 StoreResult<void> LibsecretSecretStore::erase_entry(std::string_view entry) {
-  return on_a_fresh_connection_when_lost([&] { return erase_once(entry); });
+  return watched(on_a_fresh_connection_when_lost([&] { return erase_once(entry); }));
+}
+
+// The entry named in the messages of an unlock asked for by itself.
+constexpr std::string_view kUnlockSubject = "(the unlock asked for)";
+
+StoreResult<void> LibsecretSecretStore::unlock_store() {
+  user_asks_for_unlock();
+  return watched(on_a_fresh_connection_when_lost([&]() -> StoreResult<void> {
+    g_autoptr(GError) error = nullptr;
+    Service secret_service(secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error));
+    if (error != nullptr) {
+      return std::unexpected(store_error(*error, "reaching the keyring for", kUnlockSubject));
+    }
+    return unlock_default_collection(secret_service.get(), kUnlockSubject);
+  }));
+}
+
+void LibsecretSecretStore::user_asks_for_unlock() {
+  std::lock_guard lock(unlocks_->mutex);
+  unlocks_->declined = false;
+}
+
+std::optional<KeyringState> LibsecretSecretStore::held_state() {
+  std::lock_guard lock(unlocks_->mutex);
+  if (unlocks_->awaited()) {
+    return KeyringState::waiting_for_unlock;
+  }
+  if (unlocks_->declined) {
+    return KeyringState::declined;
+  }
+  return std::nullopt;
+}
+
+void LibsecretSecretStore::found_open() {
+  std::lock_guard lock(unlocks_->mutex);
+  unlocks_->declined = false;
+}
+
+template <typename T>
+StoreResult<T> LibsecretSecretStore::watched(StoreResult<T> result) {
+  if (!result && result.error().kind == Kind::unavailable) {
+    watch_keyring();
+  }
+  return result;
+}
+
+void LibsecretSecretStore::watch_keyring() {
+  std::call_once(watching_, [this] {
+    watch_ = std::make_unique<SecretServiceWatch>(
+        [this](const SecretServiceSeen& seen) { this->seen(seen); });
+  });
+}
+
+// An unlock seen elsewhere answers the prompt out, and lifts a declined one; a service that went
+// or came back is told, a lock it came back with too.
+void LibsecretSecretStore::seen(const SecretServiceSeen& seen) {
+  if (!seen.there) {
+    tell_seen(KeyringState::unreachable);
+    return;
+  }
+  if (seen.default_locked == false) {
+    {
+      Unlocks& unlocks = *unlocks_;
+      std::lock_guard lock(unlocks.mutex);
+      unlocks.declined = false;
+      if (unlocks.awaited()) {
+        unlocks.superseded = true;
+        ++unlocks.answers;
+        unlocks.last_answer = {};
+        unlocks.answered.notify_all();
+      }
+    }
+    tell_seen(KeyringState::usable);
+  } else if (seen.default_locked == true && keyring_state() == KeyringState::unreachable) {
+    tell_seen(held_state().value_or(KeyringState::locked));
+  }
 }
 
 StoreResult<std::optional<SecretText>> LibsecretSecretStore::read_once(std::string_view entry) {
@@ -262,9 +353,12 @@ StoreResult<LibsecretSecretStore::ItemList> LibsecretSecretStore::find_items(
     }
   }
   if (locked == nullptr) {
+    if (items != nullptr) {
+      found_open();
+    }
     return items;
   }
-  MIREVAST_TRY(unlock(secret_service.get(), locked.get(), answers_seen));
+  MIREVAST_TRY(await_unlock(secret_service.get(), locked.get(), answers_seen));
   // Found again, now with their secrets.
   MIREVAST_TRY(items, search());
   for (GList* item = items.get(); item != nullptr; item = item->next) {
@@ -289,7 +383,7 @@ StoreResult<void> LibsecretSecretStore::unlock_default_collection(SecretService*
     return {};
   }
   GList objects{collection, nullptr, nullptr};
-  return unlock(secret_service, &objects, answers_seen);
+  return await_unlock(secret_service, &objects, answers_seen);
 }
 
 std::uint64_t LibsecretSecretStore::unlock_answers() {
@@ -297,35 +391,52 @@ std::uint64_t LibsecretSecretStore::unlock_answers() {
   return unlocks_->answers;
 }
 
-StoreResult<void> LibsecretSecretStore::unlock(SecretService* secret_service, GList* objects,
-                                               std::uint64_t answers_seen) {
+StoreResult<void> LibsecretSecretStore::await_unlock(SecretService* secret_service, GList* objects,
+                                                     std::uint64_t answers_seen) {
+  watch_keyring();
   Unlocks& unlocks = *unlocks_;
   std::unique_lock lock(unlocks.mutex);
-  if (!unlocks.asked && unlocks.answers != answers_seen) {
+  if (!unlocks.awaited() && unlocks.answers != answers_seen) {
     return unlocks.last_answer;
   }
   const auto asked = UnlockClock::now();
-  if (!unlocks.asked) {
-    unlocks.asked = true;
+  if (!unlocks.awaited()) {
+    if (unlocks.declined) {
+      return std::unexpected(CredentialStoreError{
+          Kind::no_access,
+          "the keyring stays locked: its unlock was declined, and is asked for "
+          "again only when the user asks"});
+    }
     unlocks.next_told = asked + kFirstWaitTold;
-    // The prompt's answer may come after every caller stopped waiting: the thread holds what it
-    // needs and tells whoever waits then.
-    std::thread([shared = unlocks_, service = SECRET_SERVICE(g_object_ref(secret_service)),
-                 requested = g_list_copy_deep(
-                     objects,
-                     [](gconstpointer object, gpointer) {
-                       return g_object_ref(const_cast<gpointer>(object));
-                     },
-                     nullptr)] {
-      StoreResult<void> answer = run_unlock(service, requested);
-      g_list_free_full(requested, g_object_unref);
-      g_object_unref(service);
-      std::lock_guard answered(shared->mutex);
-      shared->asked = false;
-      ++shared->answers;
-      shared->last_answer = std::move(answer);
-      shared->answered.notify_all();
-    }).detach();
+    if (unlocks.prompt_out) {
+      // The keyring is locked again while a prompt no wait needed is still up: that one is
+      // waited for, not a second one.
+      unlocks.superseded = false;
+    } else {
+      unlocks.prompt_out = true;
+      // The prompt's answer may come after every caller stopped waiting: the thread holds what
+      // it needs and tells whoever waits then.
+      std::thread([shared = unlocks_, service = SECRET_SERVICE(g_object_ref(secret_service)),
+                   requested = g_list_copy_deep(
+                       objects,
+                       [](gconstpointer object, gpointer) {
+                         return g_object_ref(const_cast<gpointer>(object));
+                       },
+                       nullptr)] {
+        UnlockAnswer answer = run_unlock(service, requested);
+        g_list_free_full(requested, g_object_unref);
+        g_object_unref(service);
+        std::lock_guard answered(shared->mutex);
+        shared->prompt_out = false;
+        if (std::exchange(shared->superseded, false)) {
+          return;  // an unlock elsewhere answered it already
+        }
+        ++shared->answers;
+        shared->declined = answer.declined;
+        shared->last_answer = std::move(answer.result);
+        shared->answered.notify_all();
+      }).detach();
+    }
   }
   const std::uint64_t answers_before = unlocks.answers;
   const auto until = asked + unlock_wait_;

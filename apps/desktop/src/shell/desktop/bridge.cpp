@@ -1,5 +1,7 @@
 #include "shell/desktop/bridge.hpp"
 
+#include <utility>
+
 #include "base/json_parse.hpp"
 #include "base/json_text.hpp"
 #include "logging/logging.hpp"
@@ -192,8 +194,15 @@ void handle_message(BridgeTarget& target, PageMessage page,
     handle_built_in(target, name, args, reply);
     return;
   }
-  if (target.app == nullptr) {
+  if (target.app == nullptr && page.bytes) {
+    // Nowhere to stage a file's bytes before the start has made the data folder ready.
     reply->answer(failure("Das Programm startet noch."));
+    return;
+  }
+  if (target.app == nullptr) {
+    target.held.push_back([&target, name, args = std::make_shared<Json>(std::move(args)), reply] {
+      dispatch_own_command(target, name, std::move(*args), std::nullopt, reply);
+    });
     return;
   }
   dispatch_own_command(target, name, std::move(args), std::move(page.bytes), reply);
@@ -310,6 +319,13 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
 }
 
 }  // namespace
+
+void start_bridge(BridgeTarget& target, app::App* app) {
+  target.app = app;
+  for (auto& call : std::exchange(target.held, {})) {
+    call();
+  }
+}
 
 void install_bridge(WebKitUserContentManager* manager, BridgeTarget* target) {
   g_signal_connect(manager, "script-message-with-reply-received::mirevast",

@@ -2,7 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <expected>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/startup.hpp"
@@ -55,7 +60,20 @@ class DesktopShell : public tray::TrayActions {
   void second_start(const std::vector<std::string>& args);
   // The toolkit ends the run with 0 once the last window closed, the refusal's included.
   bool refused() const { return refused_; }
+  // After the run: a start still under way (its window closed meanwhile) is waited for, and what
+  // it built is stopped like the running program's.
   void finish() {
+    if (setting_up_.joinable()) {
+      setting_up_.join();
+    }
+    if (auto left = take_set_up()) {
+      if (*left) {
+        app_ = std::move(**left);
+      } else {
+        app::report_startup_failure(left->error());
+        refused_ = true;
+      }
+    }
     if (app_) {
       app_->tasks->stop();
     }
@@ -72,7 +90,18 @@ class DesktopShell : public tray::TrayActions {
   }
 
  private:
-  void open_main_window(bool automation);
+  using SetUp = std::expected<std::unique_ptr<app::App>, app::StartupFailure>;
+
+  void open_main_window(bool automation, bool shown);
+  // Off the main loop, so that the window draws its page and answers while the start works (an
+  // upgrade of a large database takes many seconds); its outcome comes back to the main loop.
+  void set_up_aside(std::vector<std::string> args);
+  void finish_start(const std::vector<std::string>& args);
+  // The window of a start that was not into the tray went there by a close meanwhile.
+  bool closed_while_starting() const {
+    return shown_at_start_ && !gtk_widget_get_visible(GTK_WIDGET(main_.window));
+  }
+  std::optional<SetUp> take_set_up();
   void allow_automation(WebKitWebContext* context);
   void announce_links(const std::vector<std::string>& args);
   int refuse(const app::StartupFailure& failure);
@@ -90,6 +119,12 @@ class DesktopShell : public tray::TrayActions {
   bool refused_ = false;
   // While a refusal shows; cleared when its window goes.
   GtkWindow* refusal_ = nullptr;
+  gulong close_while_starting_ = 0;
+  bool shown_at_start_ = false;
+  // The start under way, and what it built once it is done, until the main loop takes it.
+  std::thread setting_up_;
+  std::mutex set_up_mutex_;
+  std::optional<SetUp> set_up_;
 };
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -115,11 +150,14 @@ void DesktopShell::allow_automation(WebKitWebContext* context) {
   g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), main_.view);
 }
 
-void DesktopShell::open_main_window(bool automation) {
+void DesktopShell::open_main_window(bool automation, bool shown) {
+  shown_at_start_ = shown;
   WebKitWebContext* context = webkit_web_context_get_default();
   register_app_scheme(context, &context_.files);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   main_ = create_main_window(gtk_app_, content, context_.icon.get(), automation);
+  // Closed by the user while the start works, it is gone when the start is done.
+  g_object_add_weak_pointer(G_OBJECT(main_.window), reinterpret_cast<gpointer*>(&main_.window));
   bridge_ = {main_.view, main_.window, events_, nullptr, {}};
   install_bridge(content, &bridge_);
   g_object_unref(content);
@@ -131,7 +169,17 @@ void DesktopShell::open_main_window(bool automation) {
     allow_automation(context);
   }
   webkit_web_view_load_uri(main_.view, std::string(kStartPage).c_str());
-  gtk_widget_show_all(GTK_WIDGET(main_.window));
+  // Closed while the start works, the window goes to the tray, as the setting has it until it
+  // is read; once it is, its own handler takes over.
+  close_while_starting_ =
+      install_close_handler(main_.window, std::make_shared<std::atomic<bool>>(true));
+  // A start into the tray loads the page in a window that is not on the screen.
+  if (shown) {
+    gtk_widget_show_all(GTK_WIDGET(main_.window));
+  } else {
+    gtk_widget_show_all(GTK_WIDGET(main_.view));
+    gtk_widget_realize(GTK_WIDGET(main_.window));
+  }
 }
 
 // The links of a start or of a second start go to the sign-in's return handler; its events wait
@@ -175,32 +223,67 @@ int DesktopShell::start(const std::vector<std::string>& args) {
   profile_ = std::move(std::get<std::unique_ptr<ProfileClaim>>(claimed));
   // The outcome of the registration does not matter to the start.
   (void)register_deep_link_scheme();
-  open_main_window(std::ranges::find(args, kAutomationFlag) != args.end());
-  auto app = app::setup_app(events_, platform_);
-  if (!app) {
-    return refuse(app.error());
+  open_main_window(std::ranges::find(args, kAutomationFlag) != args.end(),
+                   !launched_minimized(args));
+  set_up_aside(args);
+  return 0;
+}
+
+void DesktopShell::set_up_aside(std::vector<std::string> args) {
+  setting_up_ = std::thread([this, args = std::move(args)] {
+    auto built = app::setup_app(
+        events_, platform_,
+        [claim = profile_.get()](const std::string& text) { claim->answer_starting(text); });
+    {
+      std::lock_guard held(set_up_mutex_);
+      set_up_ = std::move(built);
+    }
+    post_to_main([this, args] { finish_start(args); });
+  });
+}
+
+std::optional<DesktopShell::SetUp> DesktopShell::take_set_up() {
+  std::lock_guard held(set_up_mutex_);
+  return std::exchange(set_up_, std::nullopt);
+}
+
+void DesktopShell::finish_start(const std::vector<std::string>& args) {
+  setting_up_.join();
+  auto built = take_set_up();
+  if (!built) {
+    return;
   }
-  app_ = std::move(*app);
+  if (!*built) {
+    refuse(built->error());
+    return;
+  }
+  app_ = std::move(**built);
+  if (main_.window == nullptr) {
+    quit();  // what the start built is stopped as the run ends
+    return;
+  }
   log_compositing_path(main_.compositing);
-  bridge_.app = app_.get();
+  start_bridge(bridge_, app_.get());
   announce_links(args);
   auto icon_folder = std::filesystem::path(g_get_user_runtime_dir()) / runtime::kAppIdentifier;
   if (auto tray = tray::build_tray(*this, context_.icon.get(), icon_folder); !tray) {
-    return refuse(tray.error());
+    refuse(tray.error());
+    return;
   }
-  install_close_handler(main_.window,
-                        app_->state->service<settings::SettingsService>().minimize_to_tray);
+  const auto& minimize_to_tray = app_->state->service<settings::SettingsService>().minimize_to_tray;
+  g_signal_handler_disconnect(main_.window, close_while_starting_);
+  install_close_handler(main_.window, minimize_to_tray);
+  if (closed_while_starting() && !minimize_to_tray->load()) {
+    quit();
+    return;
+  }
   install_microphone_permission_handler(main_.view);
   app::start_background_tasks(*app_);
   profile_->answer_with([this] {
     post_to_main([this] { show_main(); });
     return RunningProgram{RunningProgram::Kind::window, {}};
   });
-  if (launched_minimized(args)) {
-    hide_main();
-  }
   logging::info(kTarget, "window main is ready");
-  return 0;
 }
 
 void DesktopShell::second_start(const std::vector<std::string>& args) {

@@ -47,9 +47,10 @@ MainWindow create_main_window(GtkApplication* app, WebKitUserContentManager* con
   return {GTK_WINDOW(window), view, std::move(compositing)};
 }
 
-void install_close_handler(GtkWindow* window, std::shared_ptr<std::atomic<bool>> minimize_to_tray) {
+gulong install_close_handler(GtkWindow* window,
+                             std::shared_ptr<std::atomic<bool>> minimize_to_tray) {
   auto* held = new std::shared_ptr<std::atomic<bool>>(std::move(minimize_to_tray));
-  g_signal_connect_data(
+  return g_signal_connect_data(
       window, "delete-event", G_CALLBACK(on_delete), held,
       [](gpointer data, GClosure*) {
         delete static_cast<std::shared_ptr<std::atomic<bool>>*>(data);

@@ -22,8 +22,9 @@ MainWindow create_main_window(GtkApplication* app, WebKitUserContentManager* con
                               GdkPixbuf* icon, bool automation);
 
 // A close request hides the window while the flag is set, read at that moment; otherwise the
-// window closes and, being the only one, ends the application.
-void install_close_handler(GtkWindow* window, std::shared_ptr<std::atomic<bool>> minimize_to_tray);
+// window closes and, being the only one, ends the application. The handler's id, to take it off.
+gulong install_close_handler(GtkWindow* window,
+                             std::shared_ptr<std::atomic<bool>> minimize_to_tray);
 
 // Restores, shows and focuses the window (a second start, the tray).
 void bring_forward(GtkWindow* window);

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
 #include "runtime/app_dirs.hpp"
 #include "support/desktop_session.hpp"
+#include "support/previous_release_profile.hpp"
 #include "support/screen_picture.hpp"
 #include "support/x11_windows.hpp"
 
@@ -333,6 +335,72 @@ TEST_F(DesktopWindow, ARefusedStartShowsWhyInAWindowUntilItIsClosed) {
   click_at(session.display(), button->centre_x(), button->centre_y());
   EXPECT_EQ(exit_status_within(pid, kWindowLimit), 1);
   EXPECT_EQ(std::filesystem::file_size(database), 0u);
+}
+
+// The keyring answers without the database's key: the window says where the newest backup is and
+// how to begin afresh, not only that the key is missing.
+TEST_F(DesktopWindow, ARefusedStartWithoutTheDatabaseKeyNamesTheNewestBackup) {
+  DesktopSession session;
+  const auto backup = session.profile().root() / "Sicherung.mrvsbak";
+  ASSERT_EQ(session.run_program(
+                {"call", "create_backup",
+                 Json{{"passphrase", "lang-genug"}, {"destPath", backup.string()}}.dump()}),
+            0);
+  ASSERT_EQ(std::system(("secret-tool clear service '" + session.credential_service() +
+                         "' entry db_encryption_key")
+                            .c_str()),
+            0);
+  const int pid = session.spawn_program({});
+  const auto button = refusal_showing(session.display(), {"fehlt", "neueste", "verschiebe"});
+  ASSERT_TRUE(button) << "no window with the newest backup";
+  click_at(session.display(), button->centre_x(), button->centre_y());
+  EXPECT_EQ(exit_status_within(pid, kWindowLimit), 1);
+}
+
+// A profile of the previous release with many passages, started plainly: the window and its
+// splash are on the display within two seconds, the splash says what the upgrade does and how far
+// it is, a second start meanwhile brings the window forward at once, and afterwards every
+// document, lead and bank row is there and the search finds what it found before.
+TEST_F(DesktopWindow, AnUpgradeShowsItsSplashAndItsProgressAndLosesNothing) {
+  DesktopSession session;
+  const auto before = make_previous_release_profile(session.profile().data_dir(),
+                                                    session.credential_service(), 20'000);
+  const auto started = std::chrono::steady_clock::now();
+  const int pid = session.spawn_program({});
+  const auto splash = wait_for_picture(
+      session.display(),
+      [](const ScreenPicture& shown) { return shown.find_word("Mirevast").has_value(); }, 2s);
+  EXPECT_TRUE(splash) << "no splash within two seconds";
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+  const auto progress = wait_for_picture(
+      session.display(),
+      [](const ScreenPicture& shown) {
+        return shown.find_word("Datenbank").has_value() || shown.find_word("Suchindex").has_value();
+      },
+      60s);
+  ASSERT_TRUE(progress) << "the upgrade's progress was not on the screen";
+  progress->save_png(std::filesystem::path(MIREVAST_TEST_SOURCE_DIR) / "../../../test-artifacts" /
+                     "window-upgrade-progress.png");
+  const bool migrating = progress->find_word("Schritt").has_value();
+  const bool counting = progress->find_word("Abschnitten").has_value();
+  EXPECT_TRUE(migrating || counting) << "no word of how far it is";
+
+  const int second = session.spawn_program({});
+  EXPECT_EQ(exit_status_within(second, 5s), 0) << "a second start waited for the upgrade";
+
+  // The page follows once the start is done: the welcome of a view that has not seen it.
+  const auto page = wait_for_picture(
+      session.display(),
+      [](const ScreenPicture& shown) { return shown.find_word("Business").has_value(); }, 120s);
+  EXPECT_TRUE(page) << "the page did not follow the upgrade";
+  end_program(pid);
+  const auto after = read_back_profile(session.profile().data_dir(), session.credential_service(),
+                                       before.rare_word);
+  EXPECT_EQ(after.documents, before.documents);
+  EXPECT_EQ(after.passages, before.passages);
+  EXPECT_EQ(after.leads, before.leads);
+  EXPECT_EQ(after.bank_rows, before.bank_rows);
+  EXPECT_EQ(after.rare_word_passages, before.rare_word_passages);
 }
 
 TEST_F(DesktopWindow, AStoppedWindowIsToldOfWithinTheWait) {

@@ -3,6 +3,7 @@ import { RouterProvider } from "react-router";
 import { api } from "../client/api";
 import { useSessionStore } from "../client/sessionStore";
 import { applySettingsLanguage } from "../texts/language";
+import { BootSplash } from "./BootSplash";
 import { ErrorBoundary } from "./errors/ErrorBoundary";
 import { KeyringWaitNotice } from "./KeyringWaitNotice";
 import { reportClientError } from "./errors/reportClientError";
@@ -18,7 +19,7 @@ function Boot({ router }: { router: Router }) {
   useEffect(() => {
     void useSessionStore.getState().checkBootStatus();
   }, []);
-  if (!booted) return <div className="mv-boot" />;
+  if (!booted) return <BootSplash />;
   return (
     <>
       <RouterProvider router={router} />

@@ -177,6 +177,50 @@ describe("a keyring that cannot be used", () => {
     expect(screen.queryByRole("status")).toBeNull();
     stop();
   });
+
+  it("starting long, the starting frame says what the start does and how far it is", () => {
+    bridge = installFakeTransport({ get_runtime_mode: () => new Promise(() => {}) });
+    renderFrame("", []);
+    const frame = document.querySelector(".mv-boot") as HTMLElement;
+    expect(frame.textContent).toBe("MirevastMirevast startet …");
+    const doing = "Mirevast bringt seine Datenbank auf den neuen Stand: Schritt 1 von 1, 45.000 Einträge geschrieben.";
+    act(() => bridge.emit("mirevast://startup-progress", { text: doing }));
+    expect(frame.textContent).toBe(`Mirevast${doing}`);
+  });
+
+  const declined = "Der Schlüsselbund (Secret Service) bleibt gesperrt: Das Entsperren wurde abgebrochen.";
+
+  it("declined, says that it stays locked and asks again only at the button, until it is usable", async () => {
+    bridge = installFakeTransport({
+      get_runtime_mode: () => "production_cloud",
+      get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: false }),
+      unlock_keyring: () => ({ state: "waiting", message: null }),
+    });
+    const stop = followKeyringState();
+    renderFrame("", []);
+    act(() => bridge.emit(keyringStateEvent, { state: "declined", message: declined }));
+    const notice = screen.getByRole("status");
+    expect(notice.textContent).toBe(`${declined}Entsperren`);
+    expect(bridge.invoke).not.toHaveBeenCalledWith("unlock_keyring", expect.anything());
+    fireEvent.click(within(notice).getByRole("button", { name: "Entsperren" }));
+    expect(bridge.invoke).toHaveBeenCalledWith("unlock_keyring", {});
+    expect(within(notice).getByRole("button", { name: "Entsperren" })).toHaveProperty("disabled", true);
+    act(() => bridge.emit(keyringStateEvent, { state: "usable", message: null }));
+    expect(screen.queryByRole("status")).toBeNull();
+    stop();
+  });
+
+  it("declined before a tab opened, is told in that tab too", async () => {
+    bridge = installFakeTransport({
+      get_runtime_mode: () => "production_cloud",
+      get_cloud_session_status: () => ({ cloudEnabled: true, authenticated: false }),
+      get_keyring_state: () => ({ state: "declined", message: declined }),
+    });
+    const stop = followKeyringState();
+    renderFrame("", []);
+    expect((await screen.findByRole("status")).textContent).toBe(`${declined}Entsperren`);
+    stop();
+  });
 });
 
 describe("the navigation a new user finds", () => {

@@ -1,7 +1,15 @@
 import { useDomainQuery } from "../refresh/useDomainQuery";
 import { Channel } from "./channel";
 import type { ChatMessage, ChatStreamEvent, Confirmation, Conversation, VoiceEvent } from "./chatTypes";
-import type { AiIdentity, CloudSessionStatus, CustomerVoice, GeneralSettings, ProviderSettings, RuntimeMode } from "./types";
+import type {
+  AiIdentity,
+  CloudSessionStatus,
+  CustomerVoice,
+  GeneralSettings,
+  KeyringStateMessage,
+  ProviderSettings,
+  RuntimeMode,
+} from "./types";
 import { invoke } from "./transport";
 
 export interface NewsProvider {
@@ -49,6 +57,9 @@ export const api = {
   // chosen provider (`road` names which).
   checkAiReach: (signedIn: boolean) => invoke<{ road: string; reachable: boolean }>("check_ai_reach", { signedIn }),
   cloudLogout: () => invoke<null>("cloud_logout"),
+  // What the keyring was last found to be, and its unlock asked for at the user's word.
+  getKeyringState: () => invoke<KeyringStateMessage>("get_keyring_state"),
+  unlockKeyring: () => invoke<KeyringStateMessage>("unlock_keyring"),
   getGeneralSettings: () => invoke<GeneralSettings>("get_general_settings"),
   getProviderSettings: () => invoke<ProviderSettings>("get_provider_settings"),
   getAiIdentity: () => invoke<AiIdentity>("get_ai_identity"),

@@ -19,6 +19,14 @@ export function isCloudActive(session: CloudSessionState): boolean {
 // back end decide.
 export const needsCloudAccount = (mode: RuntimeMode | null, cloud: boolean) => !cloud && mode === "production_cloud";
 
+// The keyring's state as the back end tells it, with its text for the user (null while usable).
+export type KeyringStateName = "usable" | "unreachable" | "locked" | "declined" | "waiting";
+
+export interface KeyringStateMessage {
+  state: KeyringStateName;
+  message: string | null;
+}
+
 // get_cloud_session_status, and the answer of signing in or up.
 export interface CloudSessionStatus {
   cloudEnabled: boolean;

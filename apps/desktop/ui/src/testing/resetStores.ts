@@ -1,5 +1,5 @@
 import { useIdentityStore } from "../client/identityStore";
-import { useKeyringWait } from "../client/keyringState";
+import { useKeyringState } from "../client/keyringState";
 import { useSessionStore } from "../client/sessionStore";
 import { useIncomeLevelStore } from "../client/useMonthlyIncomeLevel";
 import { useCloudAwayStore } from "../refresh/cloudAway";
@@ -10,7 +10,7 @@ const sessionStart = useSessionStore.getState();
 const identityStart = useIdentityStore.getState();
 const incomeLevelStart = useIncomeLevelStore.getState();
 const cloudAwayStart = useCloudAwayStore.getState();
-const keyringWaitStart = useKeyringWait.getState();
+const keyringStateStart = useKeyringState.getState();
 
 export function resetStores(): void {
   useDomainStore.setState(domainStart, true);
@@ -18,5 +18,5 @@ export function resetStores(): void {
   useIdentityStore.setState(identityStart, true);
   useIncomeLevelStore.setState(incomeLevelStart, true);
   useCloudAwayStore.setState(cloudAwayStart, true);
-  useKeyringWait.setState(keyringWaitStart, true);
+  useKeyringState.setState(keyringStateStart, true);
 }
