@@ -13,7 +13,7 @@ namespace {
 constexpr auto kLookAgain = std::chrono::milliseconds(20);
 
 // Something else in the lock file's place: the user moves it, and the next start makes the file.
-std::string in_the_way_text(const StartLockError& error) {
+std::string lock_in_the_way_text(const StartLockError& error) {
   const platform::ThingNamed thing = platform::thing_named(error.found);
   return fmt::format(
       "An der Stelle der Sperrdatei {} liegt {}. Mirevast braucht dort eine eigene, leere Datei, "
@@ -32,7 +32,7 @@ std::string describe(const StartLockError& error) {
       return "Ein anderer Start des Programms bereitet die Datenbank seit zwei Minuten vor und ist "
              "nicht fertig geworden. Beende ihn und starte das Programm erneut.";
     case StartLockError::Kind::in_the_way:
-      return in_the_way_text(error);
+      return lock_in_the_way_text(error);
     case StartLockError::Kind::file_system:
       break;
   }

@@ -35,8 +35,8 @@ std::error_code system_error() {
 }
 
 // `size` bytes at `offset`; false when the file ends before them.
-std::expected<bool, std::error_code> read_at(int fd, std::uint8_t* into, std::size_t size,
-                                             sqlite3_int64 offset) {
+std::expected<bool, std::error_code> read_file_at(int fd, std::uint8_t* into, std::size_t size,
+                                                  sqlite3_int64 offset) {
   std::size_t got = 0;
   while (got < size) {
     const ssize_t read = ::pread(fd, into + got, size - got, static_cast<off_t>(offset + got));
@@ -80,7 +80,7 @@ class JournalWalk {
     if (size_ < kSmallestHeader) {
       return JournalFinding{.origin = JournalOrigin::not_a_journal};
     }
-    auto read = read_at(journal_, head.data(), head.size(), 0);
+    auto read = read_file_at(journal_, head.data(), head.size(), 0);
     if (!read) {
       return std::unexpected(read.error());
     }
@@ -108,7 +108,7 @@ class JournalWalk {
     std::size_t authentic = 0;
     for (sqlite3_int64 header = 0; header + sector <= size_;) {
       std::array<std::uint8_t, 16> head{};
-      auto read = read_at(journal_, head.data(), head.size(), header);
+      auto read = read_file_at(journal_, head.data(), head.size(), header);
       if (!read) {
         return std::unexpected(read.error());
       }
@@ -150,7 +150,7 @@ class JournalWalk {
   // checksum, page 0, the lock-byte page and a record cut short end it.
   std::expected<Record, std::error_code> record_at(sqlite3_int64 offset, std::uint32_t nonce) {
     std::array<std::uint8_t, kJournalRecordSize> bytes{};
-    auto read = read_at(journal_, bytes.data(), bytes.size(), offset);
+    auto read = read_file_at(journal_, bytes.data(), bytes.size(), offset);
     if (!read) {
       return std::unexpected(read.error());
     }
@@ -194,7 +194,7 @@ std::expected<std::optional<sqlite3_int64>, std::error_code> hot_size(int journa
     return std::unexpected(system_error());
   }
   std::uint8_t first = 0;
-  auto read = read_at(journal, &first, 1, 0);
+  auto read = read_file_at(journal, &first, 1, 0);
   if (!read) {
     return std::unexpected(read.error());
   }
@@ -227,7 +227,7 @@ std::expected<JournalFinding, std::error_code> find_journal_origin(const fs::pat
     return JournalFinding{};
   }
   Page first_page{};
-  auto read = read_at(::fileno(file->get()), first_page.data(), first_page.size(), 0);
+  auto read = read_file_at(::fileno(file->get()), first_page.data(), first_page.size(), 0);
   if (!read) {
     return std::unexpected(read.error());
   }
